@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, lays out the demo installation under
+# build/demo and starts one edition (Talvora by default) from its folder.
+set -euo pipefail
+cd "$(dirname "$0")"
+edition="${1:-Talvora}"
+case "$edition" in
+  Talvora|Sembrin|Quellan|Dravik) ;;
+  *) echo "Unknown edition: $edition (Talvora, Sembrin, Quellan or Dravik)" >&2; exit 2 ;;
+esac
+source scripts/setup.sh
+./build/tools/demodata/demodata "$PWD/build/demo" "$PWD/build/src/app" "$PWD/src/editions"
+
+cd "build/demo/$edition"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: starting $edition under Xvfb (display :99) with SDL's dummy audio driver."
+  export SDL_AUDIODRIVER=dummy
+  exec xvfb-run -a -s "-screen 0 1024x768x24" "./$edition"
+fi
+exec "./$edition"

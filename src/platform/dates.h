@@ -1,0 +1,24 @@
+#pragma once
+// The data files keep dates as 8-byte reals: days since 30 December 1899,
+// the time of day as the fraction.  All conversions live here.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+double toOaDate(const QDate& d);
+double toOaTime(const QTime& t);
+double toOaDateTime(const QDateTime& dt);
+// The day part of an 8-byte date (times of day of negative dates included).
+QDate oaToDate(double oa);
+// The time-of-day part, to the nearest second.
+QTime oaToTime(double oa);
+
+// The short date text, "2026/12/12": the form the listings show and the
+// form in which "today" is recognised in the grade file.
+QString shortDateText(const QDate& d);
+
+// The date in the Japanese era calendar, "令和8年 12月 12日（土）": full era
+// name, year of the era in digits (1 for the first year, not 元), month
+// without leading zero, two-digit day, one-character weekday.
+QString eraDateText(const QDate& d);

@@ -1,0 +1,194 @@
+#include "forms.h"
+
+#include <QEventLoop>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <vector>
+
+namespace {
+struct Registry {
+    QHash<QString, Forms::Factory> factories;
+    // Loaded forms, in the order they were last shown (topmost last).
+    std::vector<Form*> loaded;
+    Form* active = nullptr;
+};
+
+Registry& reg()
+{
+    static Registry r;
+    return r;
+}
+
+void moveToTop(Form* f)
+{
+    auto& v = reg().loaded;
+    std::erase(v, f);
+    v.push_back(f);
+}
+}
+
+Form::Form(const QString& formName, QWidget* parent) : QWidget(parent), name_(formName)
+{
+    setObjectName(formName);
+}
+
+Form::~Form()
+{
+    auto& r = reg();
+    std::erase(r.loaded, this);
+    if (r.active == this)
+        r.active = nullptr;
+}
+
+void Forms::registerForm(const QString& name, Factory f)
+{
+    reg().factories.insert(name, std::move(f));
+}
+
+bool Forms::isRegistered(const QString& name)
+{
+    return reg().factories.contains(name);
+}
+
+Form* Forms::find(const QString& name)
+{
+    for (Form* f : reg().loaded)
+        if (f->formName() == name)
+            return f;
+    return nullptr;
+}
+
+Form* Forms::load(const QString& name)
+{
+    if (Form* f = find(name))
+        return f;
+    auto it = reg().factories.find(name);
+    if (it == reg().factories.end())
+        return nullptr;
+    Form* f = (*it)();
+    reg().loaded.insert(reg().loaded.begin(), f);
+    f->onLoad();
+    return f;
+}
+
+Form* Forms::show(const QString& name)
+{
+    Form* f = load(name);
+    if (f)
+        show(f);
+    return f;
+}
+
+void Forms::show(Form* f)
+{
+    if (!f || !find(f->formName()))
+        return;
+    moveToTop(f);
+    switch (f->style()) {
+    case Form::Style::MaximisedBorderless:
+        f->setWindowFlag(Qt::FramelessWindowHint, true);
+        f->showMaximized();
+        break;
+    case Form::Style::MaximisedWithBorder:
+        f->showMaximized();
+        break;
+    case Form::Style::Dialog:
+        f->show();
+        break;
+    }
+    f->raise();
+    f->activateWindow();
+    activate(f);
+}
+
+void Forms::showModal(Form* f)
+{
+    if (!f)
+        return;
+    Form* before = reg().active;
+    QPointer<Form> guard(f);
+    f->setWindowModality(Qt::ApplicationModal);
+    show(f);
+    QEventLoop loop;
+    while (guard && find(guard->formName()) == guard && guard->isVisible())
+        loop.processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
+    // The form under a closed modal form is activated again.
+    if (before && find(before->formName()) == before) {
+        reg().active = nullptr;
+        activate(before);
+    }
+}
+
+void Forms::hide(Form* f)
+{
+    if (!f)
+        return;
+    f->hide();
+    if (reg().active == f) {
+        reg().active = nullptr;
+        activateTopmostLater();
+    }
+}
+
+void Forms::activate(Form* f)
+{
+    if (reg().active == f)
+        return;
+    reg().active = f;
+    f->onActivate();
+}
+
+void Forms::activateTopmostLater()
+{
+    // The runtime activates the form beneath once the handler that unloaded
+    // the active one has returned, unless that handler showed another form.
+    QTimer::singleShot(0, [] {
+        if (reg().active)
+            return;
+        auto& v = reg().loaded;
+        for (auto it = v.rbegin(); it != v.rend(); ++it)
+            if ((*it)->isVisible()) {
+                activate(*it);
+                return;
+            }
+    });
+}
+
+void Forms::unload(const QString& name)
+{
+    unload(find(name));
+}
+
+void Forms::unload(Form* f)
+{
+    if (!f || !find(f->formName()))
+        return;
+    f->onUnload();
+    std::erase(reg().loaded, f);
+    f->hide();
+    f->deleteLater();
+    if (reg().active == f) {
+        reg().active = nullptr;
+        activateTopmostLater();
+    }
+}
+
+void Forms::unloadAll()
+{
+    while (!reg().loaded.empty())
+        unload(reg().loaded.back());
+}
+
+Form* Forms::active()
+{
+    return reg().active;
+}
+
+QStringList Forms::loadedNames()
+{
+    QStringList names;
+    for (Form* f : reg().loaded)
+        names << f->formName();
+    return names;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Every outside effect of the program passes through one of these seams:
+// the clock, random numbers, message boxes, ending the program, sound,
+// starting another program.  main() installs the real ones; tests install
+// fakes by assigning the members they need.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <stdexcept>
+
+// Button sets and answers of a message box, with the runtime's numbers.
+enum MsgButtons { MsgOk = 0, MsgOkCancel = 1, MsgYesNo = 4 };
+enum MsgIcon { MsgNoIcon = 0, MsgCritical = 16, MsgQuestion = 32, MsgExclamation = 48, MsgInformation = 64 };
+enum MsgAnswer { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
+
+// Thrown by a test's fake end of the program, so that the code after the
+// end does not run on.
+struct ProgramEnded : std::runtime_error {
+    ProgramEnded() : std::runtime_error("program ended") {}
+};
+
+struct Services {
+    // The program folder, on which every file path is built.
+    QString programFolder;
+    // Local date and time of day.
+    std::function<QDateTime()> now;
+    // A number in [0, 1), and the seeding of its source.
+    std::function<double()> random;
+    std::function<void(quint32)> seedRandom;
+    std::function<int(const QString& text, const QString& title, int buttonsAndIcon)> messageBox;
+    // Ends the program at once; must not return.
+    std::function<void()> endProgram;
+    // Plays a wave file to its end while events keep running; returns "" on
+    // success, else a text that says what failed.
+    std::function<QString(const QString& path)> playWave;
+    // Starts another program with an argument list (never a shell) in a
+    // working folder; false when it could not be started.
+    std::function<bool(const QString& program, const QStringList& args, const QString& workDir)> startProgram;
+};
+
+Services& services();
+// Puts back the real implementations (main() and a test's clean-up use it).
+void installRealServices();
+
+// Shorthands for the seams.
+QDateTime now();
+QDate today();
+// Seconds since midnight with the fraction, as the runtime's Timer gives.
+double secondsSinceMidnight();
+double rnd();
+int msgBox(const QString& text, const QString& title = QString(), int buttonsAndIcon = MsgOk);
+[[noreturn]] void endProgram();
+
+// Runs pending events (timer ticks, clicks) and returns.
+void yieldToEvents();

@@ -1,0 +1,100 @@
+#pragma once
+// Every data file of the system is a CP932 text of items separated by commas
+// or line ends; a text item may stand in double quotes.  This module is the
+// one place that reads and writes them.
+#include "variant.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+// A data file that cannot be read or written as the program needs it.  The
+// message is Japanese and names the file, so a teacher can mend it by hand.
+class DataFileError : public std::runtime_error {
+public:
+    DataFileError(const QString& path, const QString& reason, int line = 0);
+    QString path() const { return path_; }
+    QString reason() const { return reason_; }
+    int line() const { return line_; }
+    // "ファイル「…」を読み込めません。" with the line and the reason.
+    QString message() const;
+    // Same text, for files that were being written.
+    QString writeMessage() const;
+
+private:
+    QString path_, reason_;
+    int line_;
+};
+
+namespace cp932 {
+// Characters that CP932 holds under another code point (WAVE DASH and the
+// like) are swapped for their CP932 twins first.
+QString toCp932Twins(const QString& s);
+// Encodes; nullopt and the first character that CP932 cannot hold otherwise.
+std::optional<QByteArray> encode(const QString& s, QChar* bad = nullptr);
+// Decodes; nullopt and the offset of the first bad byte otherwise.
+std::optional<QString> decode(const QByteArray& bytes, qsizetype* badOffset = nullptr);
+// Bytes of a text cut or padded with blanks to exactly n bytes, never
+// splitting a double-byte character (a cut one becomes a blank).
+QByteArray fixedBytes(const QString& s, int n);
+}
+
+// Reads the items of one data file in order, by the runtime's rules: an
+// unquoted numeric item is a number, any other item a text, a missing one
+// empty.
+class ItemReader {
+public:
+    // Reads and decodes the whole file; throws DataFileError when it is
+    // missing, unreadable or not CP932.
+    static ItemReader open(const QString& path);
+    ItemReader(const QString& text, const QString& pathForMessages);
+
+    // True when nothing but blanks and line ends is left.
+    bool atEnd() const;
+    // The next item; throws DataFileError when the file has ended.
+    Var next();
+    // Typed reads with the runtime's conversions (Val for texts, rounding
+    // half to even); a value out of the type's range throws DataFileError.
+    qint32 nextInt32();
+    qint16 nextInt16();
+    float nextSingle();
+    QString nextText();
+
+    // Line (from 1) on which the last item read starts.
+    int line() const { return itemLine_; }
+    const QString& path() const { return path_; }
+    [[noreturn]] void fail(const QString& reason) const;
+
+private:
+    QString text_, path_;
+    qsizetype pos_ = 0;
+    int curLine_ = 1;
+    int itemLine_ = 0;
+    bool afterComma_ = false;
+    void skipBlanks();
+};
+
+// Builds a file in the runtime's Write # form: texts in double quotes,
+// numbers bare, items separated by commas, lines ended by CR LF.
+class ItemWriter {
+public:
+    ItemWriter& text(const QString& s);
+    ItemWriter& number(double n);
+    ItemWriter& item(const Var& v);
+    ItemWriter& endLine();
+    const QString& result() const { return out_; }
+
+private:
+    QString out_;
+    bool lineStarted_ = false;
+    void sep();
+};
+
+// Replaces a file whole: writes a temporary file in the same folder, flushes
+// it to disk and renames it over the old one, so readers see either the old
+// or the new content, never a half-written file.  Throws DataFileError.
+void replaceFile(const QString& path, const QByteArray& bytes);
+// Same, encoding the text as CP932 first; a character that CP932 cannot hold
+// throws before anything is written.
+void replaceTextFile(const QString& path, const QString& text);

@@ -1,0 +1,197 @@
+#include "foundation/firstfrm.h"
+#include "foundation/progselbas.h"
+#include "foundation/settings.h"
+#include "support/fakes.h"
+#include "editions/editions.h"
+#include "platform/forms.h"
+
+#include <QFile>
+
+#include <QLabel>
+
+namespace {
+QString standardsTable(int stepLines)
+{
+    QString t = QStringLiteral("\"合格タイム\",\"最低タイム\",\"目標ポイント\",\"目標回数\",\"倍率\",\"回数制限\",\"ポイント制限\",\"判定日数\",\"制限日数\",,,\r\n");
+    for (int r = 1; r <= stepLines; ++r)
+        t += QStringLiteral("%1,%2,50,3,1.5,10,,7,1,,,\r\n").arg(60 + r).arg(30 + r);
+    return t;
+}
+}
+
+class SettingsTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        writeFile(QStringLiteral("prog/パスデータ.txt"),
+                  QStringLiteral("\"%1\",2,3,4,5,6,7,8,9,10\r\n").arg(path(QStringLiteral("data/"))));
+        writeCommon(QStringLiteral("12345東町教室"));
+        writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), standardsTable(9));
+    }
+    void writeCommon(const QString& item2)
+    {
+        writeFile(QStringLiteral("data/共通データ.txt"),
+                  QStringLiteral("4\r\n\"%1\"\r\n1\r\n0\r\n\"\"\r\n\"himitsu\"\r\n0\r\n0\r\n0\r\n0\r\n").arg(item2));
+    }
+    // Runs the loader as the start-up does and returns the message shown, if any.
+    QString loadExpectingFailure()
+    {
+        EXPECT_THROW(ContinueStartUp(), ProgramEnded);
+        EXPECT_EQ(programEnds, 1);
+        return messages.empty() ? QString() : messages.back().text;
+    }
+};
+
+TEST_F(SettingsTest, LoadsFoldersCommonSettingsAndStandards)
+{
+    Main1::LoadSettings();
+    EXPECT_EQ(G.appPathSlash, path(QStringLiteral("prog/Talvora/")));
+    EXPECT_EQ(G.dataRoot, path(QStringLiteral("data/")));
+    EXPECT_EQ(G.progDataFolder, path(QStringLiteral("data/Talvora/")));
+    EXPECT_EQ(G.soundFolder, path(QStringLiteral("data/音フォルダ/")));
+    EXPECT_EQ(G.schoolYearStartMonth.toDouble(), 4);
+    EXPECT_EQ(G.siteCode.toText(), QStringLiteral("12345"));
+    EXPECT_EQ(G.siteText, QStringLiteral("東町教室"));
+    EXPECT_EQ(G.showFlag2Learners.toDouble(), 1);
+    EXPECT_EQ(G.teacherPassword.toText(), QStringLiteral("himitsu"));
+    EXPECT_EQ(G.regionTitle, QStringLiteral("Talvora"));
+    EXPECT_EQ(G.allStepsOpen.toDouble(), 1);
+    EXPECT_EQ(G.printEnabled.toDouble(), 0);
+    EXPECT_EQ(G.passTimeA[1], 61);
+    EXPECT_EQ(G.passTimeB[9], 39);
+    EXPECT_FLOAT_EQ(G.pointRate[3], 1.5f);
+    EXPECT_TRUE(G.overdoPointLimit[2].isEmpty());
+    EXPECT_EQ(G.overdoPlayLimit[2].toDouble(), 10);
+    EXPECT_EQ(G.passTimeA[0], 0) << "the caption line lands at index 0";
+}
+
+TEST_F(SettingsTest, OlderRevisionKeepsNoPassword)
+{
+    useEdition(QStringLiteral("Dravik"));
+    services().programFolder = path(QStringLiteral("prog/Dravik"));
+    writeFile(QStringLiteral("data/Dravik/タイム回数データ.txt"), standardsTable(3));
+    Main1::LoadSettings();
+    EXPECT_TRUE(G.teacherPassword.isEmpty());
+    EXPECT_EQ(G.progDataFolder, path(QStringLiteral("data/Dravik/")));
+}
+
+TEST(SiteCode, SplitsFiveLeadingCharactersThatBeginWithANonZeroNumber)
+{
+    struct Case { const char* item; const char* code; const char* text; };
+    const Case cases[] = {
+        {"12345東町教室", "12345", "東町教室"},
+        {"東町教室", "", "東町教室"},
+        {"00000東町教室", "", "00000東町教室"},
+        {"123", "123", ""},
+        {"12345", "12345", ""},
+        {"12ab3名", "12ab3", "名"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        QString code, text;
+        splitSiteCode(QString::fromUtf8(c.item), code, text);
+        EXPECT_EQ(code, QString::fromUtf8(c.code)) << c.item;
+        EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.item;
+    }
+}
+
+TEST(SeasonColour, FollowsTheMonthAcrossTheTurnOfTheYear)
+{
+    EXPECT_EQ(seasonColourFor(QDate(2026, 12, 31)), 0x00C0FFC0u);
+    EXPECT_EQ(seasonColourFor(QDate(2027, 1, 1)), 0x000080FFu);
+    EXPECT_EQ(seasonColourFor(QDate(2027, 2, 28)), 0x000080FFu);
+    EXPECT_EQ(seasonColourFor(QDate(2027, 3, 1)), 0x00C0FFC0u);
+    EXPECT_EQ(seasonColourFor(QDate(2027, 7, 1)), 0x00C0C000u);
+    EXPECT_EQ(seasonColourFor(QDate(2027, 11, 30)), 0x000040C0u);
+}
+
+TEST(DevFolder, NeedsTheMarkerAndNotTheProductLine)
+{
+    EXPECT_TRUE(isDevFolder(QStringLiteral("/home/x/開発作業/Talvora")));
+    EXPECT_FALSE(isDevFolder(QStringLiteral("/home/x/Veltaro/開発作業/Talvora")));
+    EXPECT_TRUE(isDevFolder(QStringLiteral("/home/x/VELTARO/開発作業/Talvora"))) << "the product test is case-sensitive";
+    EXPECT_FALSE(isDevFolder(QStringLiteral("/school/Talvora")));
+    EXPECT_EQ(devDataRoot(QStringLiteral("/home/x/開発作業/Talvora")), QStringLiteral("/開発作業/データ/"));
+}
+
+TEST_F(SettingsTest, DevelopmentFolderKeepsItsDataBesideTheProgram)
+{
+    G.devFolderMode = 1;
+    // The data root moves below the drive's root, which a test cannot write,
+    // so only the folder rule is checked here: the common settings are then
+    // looked for there and reported missing.
+    const QString msg = loadExpectingFailure();
+    EXPECT_TRUE(msg.contains(QStringLiteral("/開発作業/データ/共通データ.txt"))) << msg.toStdString();
+}
+
+TEST_F(SettingsTest, AStandardsTableOf36LinesLoadsAndOf37IsRefused)
+{
+    writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), standardsTable(35));
+    Main1::LoadSettings();
+    EXPECT_EQ(G.passTimeA[35], 95);
+    EXPECT_EQ(G.passTimeB[35], 65);
+
+    writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), standardsTable(36));
+    const QString msg = loadExpectingFailure();
+    EXPECT_TRUE(msg.contains(QStringLiteral("タイム回数データ.txt"))) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(QStringLiteral("37行目"))) << msg.toStdString();
+}
+
+TEST_F(SettingsTest, BadSettingsFilesAreNamedInAMessageAndEndTheProgram)
+{
+    struct Case { const char* file; QByteArray bytes; const char* expect; };
+    const Case cases[] = {
+        {"prog/パスデータ.txt", QByteArray(), "パスデータ.txt"},
+        {"data/共通データ.txt", QByteArray("4\r\n\"x\"\r\n1\r\n"), "項目が足りません"},
+        {"data/Talvora/タイム回数データ.txt", QByteArray("1,2,3\r\n"), "項目が足りません"},
+        {"data/共通データ.txt", QByteArray("4\r\n\"\x81\x20\"\r\n"), "Shift_JIS"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        if (c.bytes.isEmpty())
+            QFile::remove(path(QString::fromUtf8(c.file)));
+        else
+            writeBytes(QString::fromUtf8(c.file), c.bytes);
+        messages.clear();
+        programEnds = 0;
+        const QString msg = loadExpectingFailure();
+        EXPECT_TRUE(msg.contains(QString::fromUtf8(c.expect))) << c.file << ": " << msg.toStdString();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("namesel")));
+    }
+}
+
+TEST_F(SettingsTest, StartUpShowsTheEraDateAndSeasonColourThenLoads)
+{
+    setNow(QDateTime(QDate(2026, 12, 12), QTime(9, 30)));
+    Firstfrm* f = Forms::load<Firstfrm>();
+    EXPECT_EQ(f->Label5->text(), QStringLiteral("令和8年 12月 12日（土）"));
+    EXPECT_EQ(G.seasonColour.toDouble(), double(0x00C0FFC0));
+    EXPECT_EQ(G.devFolderMode, 0);
+    EXPECT_TRUE(f->Timer1.isActive());
+    EXPECT_EQ(f->Timer1.interval(), 100);
+    f->Timer1_Timer();
+    EXPECT_FALSE(f->Timer1.isActive());
+    EXPECT_EQ(G.passTimeA[1], 61);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST(StepCatalogue, EditionsSetTheirStepsAndTheQualifyingStep)
+{
+    struct Case { const char* edition; int steps; const char* step2; };
+    const Case cases[] = {{"Talvora", 9, "地域１－１"}, {"Sembrin", 9, "地域１－１"},
+                          {"Quellan", 9, "地域１－１"}, {"Dravik", 3, "レベル１"}};
+    for (const auto& c : cases) {
+        G = SharedState();
+        setEdition(*findEdition(QString::fromUtf8(c.edition)));
+        progselbas::SetStepCatalogue();
+        EXPECT_EQ(G.stepCount, c.steps);
+        EXPECT_EQ(G.qualifyingStep.toDouble(), c.steps);
+        EXPECT_EQ(G.stepNames[2], QString::fromUtf8(c.step2));
+        EXPECT_EQ(G.stepNames[11], QStringLiteral("レベル４－1"));
+        for (int s = 1; s <= 24; ++s)
+            EXPECT_EQ(G.stepEnabled[s], 1);
+        EXPECT_EQ(G.stepEnabled[25], 0);
+        EXPECT_TRUE(G.stepNames[25].isEmpty());
+    }
+}

@@ -1,0 +1,92 @@
+#include "platform/forms.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+QStringList events;
+
+class FormA : public Form {
+public:
+    static constexpr const char* kName = "FormA";
+    FormA() : Form(QString::fromUtf8(kName)) {}
+    void unloadSelf() { Forms::unload(this); events << "A after own unload"; }
+protected:
+    void onLoad() override { events << "A load"; }
+    void onActivate() override { events << "A activate"; }
+    void onUnload() override { events << "A unload"; }
+};
+
+class FormB : public Form {
+public:
+    static constexpr const char* kName = "FormB";
+    FormB() : Form(QString::fromUtf8(kName)) {}
+protected:
+    void onLoad() override { events << "B load"; }
+    // Like the step menu, B unloads the form that showed it.
+    void onActivate() override { events << "B activate"; Forms::unload(QStringLiteral("FormA")); }
+    void onUnload() override { events << "B unload"; }
+};
+
+class FormsTest : public ::testing::Test {
+protected:
+    void SetUp() override { events.clear(); }
+    void TearDown() override
+    {
+        Forms::unloadAll();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+};
+}
+
+TEST_F(FormsTest, ShowLoadsOnceAndActivatesSynchronously)
+{
+    FormA* a = Forms::show<FormA>();
+    EXPECT_EQ(events, QStringList({"A load", "A activate"}));
+    EXPECT_TRUE(Forms::isLoaded("FormA"));
+    EXPECT_EQ(Forms::active(), a);
+    Forms::show(a);
+    EXPECT_EQ(events.size(), 2) << "showing the active form again activates nothing";
+}
+
+TEST_F(FormsTest, NextFormUnloadsThePreviousInItsActivation)
+{
+    Forms::show<FormA>();
+    Forms::show<FormB>();
+    EXPECT_EQ(events, QStringList({"A load", "A activate", "B load", "B activate", "A unload"}));
+    EXPECT_FALSE(Forms::isLoaded("FormA"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Forms::loadedNames(), QStringList({"FormB"}));
+}
+
+TEST_F(FormsTest, AFormMayUnloadItselfInItsOwnHandler)
+{
+    FormA* a = Forms::show<FormA>();
+    a->unloadSelf();
+    EXPECT_EQ(events.last(), "A after own unload");
+    EXPECT_FALSE(Forms::isLoaded("FormA"));
+    EXPECT_EQ(Forms::active(), nullptr);
+}
+
+TEST_F(FormsTest, TheFormBeneathIsActivatedAfterTheHandlerReturnsUnlessAnotherWasShown)
+{
+    Forms::registerForm("Plain", [] { return new Form("Plain"); });
+    Form* plain = Forms::show("Plain");
+    FormA* a = Forms::show<FormA>();
+    a->unloadSelf();
+    EXPECT_EQ(Forms::active(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Forms::active(), plain);
+}
+
+TEST_F(FormsTest, LowerLayersOpenFormsByRegisteredName)
+{
+    EXPECT_EQ(Forms::show("NoSuchForm"), nullptr);
+    Forms::registerForm("FormA", [] { return new FormA; });
+    Form* f = Forms::show("FormA");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->formName(), "FormA");
+    EXPECT_EQ(Forms::find<FormA>(), f);
+}

@@ -1,0 +1,71 @@
+#include "fakes.h"
+
+#include "editions/editions.h"
+#include "platform/forms.h"
+#include "platform/textfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <random>
+
+void ProgramTest::SetUp()
+{
+    ASSERT_TRUE(tmp.isValid());
+    G = SharedState();
+    useEdition(QStringLiteral("Talvora"));
+    Services& s = services();
+    s.programFolder = path(QStringLiteral("prog/Talvora"));
+    QDir().mkpath(s.programFolder);
+    s.now = [this] { return clock; };
+    auto engine = std::make_shared<std::mt19937>(12345);
+    s.random = [engine] { return std::uniform_real_distribution<double>(0.0, 1.0)(*engine); };
+    s.seedRandom = [engine](quint32) { engine->seed(12345); };
+    s.messageBox = [this](const QString& text, const QString& title, int flags) {
+        messages.push_back({text, title, flags});
+        return messageAnswer;
+    };
+    s.endProgram = [this] {
+        ++programEnds;
+        throw ProgramEnded();
+    };
+    s.playWave = [this](const QString& p) {
+        wavesPlayed << p;
+        return waveError;
+    };
+    s.startProgram = [this](const QString& program, const QStringList& args, const QString& workDir) {
+        started.push_back({program, args, workDir});
+        return startSucceeds;
+    };
+}
+
+void ProgramTest::TearDown()
+{
+    Forms::unloadAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    G = SharedState();
+}
+
+void ProgramTest::useEdition(const QString& name)
+{
+    const Edition* e = findEdition(name);
+    ASSERT_NE(e, nullptr) << name.toStdString();
+    setEdition(*e);
+}
+
+void ProgramTest::writeBytes(const QString& rel, const QByteArray& bytes) const
+{
+    const QString p = path(rel);
+    QDir().mkpath(QFileInfo(p).absolutePath());
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+void ProgramTest::writeFile(const QString& rel, const QString& text) const
+{
+    auto bytes = cp932::encode(text);
+    ASSERT_TRUE(bytes.has_value()) << rel.toStdString();
+    writeBytes(rel, *bytes);
+}

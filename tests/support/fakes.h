@@ -1,0 +1,47 @@
+#pragma once
+// A clean program for each test: fresh shared state, an edition, fake
+// services (a settable clock, seeded random numbers, recorded message boxes,
+// an end of the program that throws ProgramEnded), and a temporary folder.
+#include "foundation/state.h"
+#include "platform/services.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <vector>
+
+struct ShownMessage {
+    QString text;
+    QString title;
+    int flags;
+};
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Installs one of the four editions by name.
+    void useEdition(const QString& name);
+    // The fake clock.
+    void setNow(const QDateTime& t) { clock = t; }
+    // A path inside the temporary folder.
+    QString path(const QString& rel) const { return tmp.path() + u'/' + rel; }
+    // Writes a CP932 file (folders made as needed).
+    void writeFile(const QString& rel, const QString& text) const;
+    void writeBytes(const QString& rel, const QByteArray& bytes) const;
+
+    QTemporaryDir tmp;
+    QDateTime clock{QDate(2026, 12, 12), QTime(10, 0, 0)};
+    std::vector<ShownMessage> messages;
+    // Answer the fake message box gives.
+    int messageAnswer = AnswerOk;
+    int programEnds = 0;
+    QStringList wavesPlayed;
+    // Error text the fake player returns ("" plays fine).
+    QString waveError;
+    struct Started { QString program; QStringList args; QString workDir; };
+    std::vector<Started> started;
+    bool startSucceeds = true;
+};
