@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QTime>
+#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -83,21 +84,18 @@ bool fitsTables(int s, int l) { return s >= 0 && s <= kMaxStep && l >= 0 && l <=
 // Little-endian loads for the record loop.
 inline double loadDouble(const char* p)
 {
-    quint64 bits = 0;
-    for (int i = 7; i >= 0; --i)
-        bits = (bits << 8) | quint8(p[i]);
+    const quint64 bits = qFromLittleEndian<quint64>(p);
     double d;
     std::memcpy(&d, &bits, 8);
     return d;
 }
 inline qint16 loadI16(const char* p)
 {
-    return qint16(quint16(quint8(p[0]) | (quint16(quint8(p[1])) << 8)));
+    return qFromLittleEndian<qint16>(p);
 }
 inline qint32 loadI32(const char* p)
 {
-    return qint32(quint32(quint8(p[0])) | (quint32(quint8(p[1])) << 8) | (quint32(quint8(p[2])) << 16)
-                  | (quint32(quint8(p[3])) << 24));
+    return qFromLittleEndian<qint32>(p);
 }
 
 // The inputs of the statistics for one step: the points rule with the
@@ -460,7 +458,7 @@ void CountPlays()
 
     const qint64 had = qint64(c.window.size()) / kGradeRecordSize;
     const bool extendable = c.extendable && c.wholeDays && sameInputs(c, in) && first == c.windowFirst
-        && count >= had && std::memcmp(c.spare.data(), c.window.data(), c.window.size()) == 0;
+        && count >= had && (had == 0 || std::memcmp(c.spare.data(), c.window.data(), c.window.size()) == 0);
     if (extendable) {
         if (count > had)
             extendWith(c, c.spare.data(), had, count, in);
