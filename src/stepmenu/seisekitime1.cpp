@@ -50,7 +50,7 @@ constexpr double kDesignWidth = 15360;
 const QString kFont = QStringLiteral("ＭＳ ゴシック");
 const QString kLockText = QStringLiteral("やりすぎ禁止");
 
-QFont font(double points, bool bold = false)
+QFont uiFont(double points, bool bold = false)
 {
     QFont f(kFont);
     f.setPointSizeF(points);
@@ -69,7 +69,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, dou
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(name);
-    l->setFont(font(points, bold));
+    l->setFont(uiFont(points, bold));
     return l;
 }
 
@@ -77,7 +77,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
-    b->setFont(font(points));
+    b->setFont(uiFont(points));
     return b;
 }
 
@@ -164,7 +164,7 @@ struct seisekitime1::Busy {
 
 seisekitime1::seisekitime1() : Form(QString::fromUtf8(kName))
 {
-    setFont(font(10));
+    setFont(uiFont(10));
     buildDesign();
 }
 
@@ -291,7 +291,7 @@ void seisekitime1::buildDesign()
     twips::setRect(Label1[0], 0, t0, 0, kNumberRowHeight);
     Label3.push_back(new ClickLabel(this));
     Label3[0]->setObjectName("Label3_0");
-    Label3[0]->setFont(font(12, true));
+    Label3[0]->setFont(uiFont(12, true));
     Label3[0]->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     Label3[0]->setCursor(Qt::PointingHandCursor);
     twips::setRect(Label3[0], 0, t0, 0, kNumberRowHeight);
@@ -302,7 +302,7 @@ void seisekitime1::buildDesign()
     lock->setObjectName("Text1_0");
     lock->setReadOnly(true);
     lock->setAlignment(Qt::AlignCenter);
-    lock->setFont(font(11, true));
+    lock->setFont(uiFont(11, true));
     lock->setFocusPolicy(Qt::NoFocus);
     {
         QPalette p = lock->palette();
@@ -328,7 +328,7 @@ void seisekitime1::buildDesign()
     Label8.push_back(countLabel("Label8_0", recentTop, true));
     auto* list = new SortedListBox(this);
     list->setObjectName("List5_0");
-    list->setFont(font(10));
+    list->setFont(uiFont(10));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
     twips::setRect(list, 0, listTop, 0, kListHeight);
@@ -378,13 +378,13 @@ void seisekitime1::buildDesign()
     Text3->setObjectName("Text3");
     Text3->setEchoMode(QLineEdit::Password);
     Text3->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    Text3->setFont(font(12));
+    Text3->setFont(uiFont(12));
     twips::setRect(Text3, 600, 780, 4845, 420);
     Label22 = makeLabel(Picture7, "Label22", QStringLiteral("KeyPassの場所"), 12, true);
     twips::setRect(Label22, 600, 300, 4845, 420);
     Text2 = new QLineEdit(Picture7);
     Text2->setObjectName("Text2");
-    Text2->setFont(font(12));
+    Text2->setFont(uiFont(12));
     twips::setRect(Text2, 600, 780, 4845, 420);
     Command10[0] = makeButton(Picture7, "Command10_0", QStringLiteral("データ変更"), 12);
     twips::setRect(Command10[0], 600, 1500, 4845, 540);
@@ -1210,13 +1210,9 @@ bool seisekitime1::Command3_Click(int s)
 
     // Scroll to the signed-in learner, with the line above in view, and
     // leave no line selected.
-    for (int row = 0; row < list->count(); ++row) {
-        if (!list->item(row)->text().contains(QStringLiteral("●")))
-            continue;
-        if (row > 0)
-            list->scrollToItem(list->item(row - 1));
-        list->scrollToItem(list->item(row));
-    }
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->text().contains(QStringLiteral("●")))
+            list->bringIntoView(row);
     成績リスト色表示単独(qint16(s));
     return true;
 }

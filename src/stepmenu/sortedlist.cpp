@@ -38,6 +38,7 @@ void SortedListBox::addLines(std::vector<Line> lines)
 
 void SortedListBox::clearLines()
 {
+    pendingRow_ = -1;
     keys_.clear();
     clear();
 }
@@ -56,6 +57,33 @@ void SortedListBox::clearSelectedLine()
         return;
     setCurrentItem(nullptr);
     clearSelection();
+}
+
+void SortedListBox::bringIntoView(int row)
+{
+    if (row < 0 || row >= count())
+        return;
+    if (isVisible()) {
+        scrollToRow(row);
+        pendingRow_ = -1;
+    } else {
+        pendingRow_ = row;
+    }
+}
+
+void SortedListBox::scrollToRow(int row)
+{
+    if (row > 0)
+        scrollToItem(item(row - 1));
+    scrollToItem(item(row));
+}
+
+void SortedListBox::showEvent(QShowEvent* e)
+{
+    QListWidget::showEvent(e);
+    if (pendingRow_ >= 0 && pendingRow_ < count())
+        scrollToRow(pendingRow_);
+    pendingRow_ = -1;
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* e)

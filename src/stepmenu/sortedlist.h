@@ -20,9 +20,17 @@ public:
     QStringList lines() const;
     // Leaves the list without a selected line.
     void clearSelectedLine();
+    // Scrolls so that the line and the one above it are in view; a hidden
+    // list does so when it is shown next.
+    void bringIntoView(int row);
+
+protected:
+    void showEvent(QShowEvent* e) override;
 
 private:
+    void scrollToRow(int row);
     std::vector<QString> keys_;
+    int pendingRow_ = -1;
 };
 
 // A label that reports clicks, like the step names of the menu.

@@ -53,8 +53,14 @@ void rememberKeyFileFolder(const QString& dataRoot, const QString& folder)
     std::array<Var, 10> items = readCommonItems(dataRoot);
     items[4] = Var(folder);
     ItemWriter out;
-    for (const Var& v : items)
-        out.item(v).endLine();
+    for (const Var& v : items) {
+        // An empty line would not read back as an item at all, and the file
+        // would end one item short; an empty text reads back as empty.
+        if (v.isEmpty())
+            out.text(QString()).endLine();
+        else
+            out.item(v).endLine();
+    }
     replaceTextFile(commonSettingsPath(dataRoot), out.result());
 }
 

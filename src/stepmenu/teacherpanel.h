@@ -23,8 +23,9 @@ bool keyFileReadable(const QString& folder);
 // would end the quoted item early and spoil the file.
 bool folderCanBeRemembered(const QString& folder);
 // Rewrites the common settings with item 5 = folder, the other nine items
-// as read: texts in double quotes, numbers as plain decimal text, empty
-// items as empty lines, one item a line.  The file is replaced whole
+// as read: texts in double quotes, numbers as plain decimal text, one item
+// a line.  An empty item is written as an empty text (""), which reads back
+// as empty; an empty line would be skipped by the reader.  The file is replaced whole
 // (temporary file, then rename), so a failure leaves the old file.  Throws
 // DataFileError.
 void rememberKeyFileFolder(const QString& dataRoot, const QString& folder);

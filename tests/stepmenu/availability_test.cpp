@@ -98,7 +98,7 @@ TEST(Availability, TheLastStepAndPracticeStepsAreNeverLocked)
     EXPECT_TRUE(a.enabled[1]);
     EXPECT_TRUE(a.enabled[9]);
     EXPECT_TRUE(lockedSteps(a, 9).empty());
-    EXPECT_FALSE(a.lockBox[9].has_value()) << "the last step's box is only ever hidden by the step before";
+    EXPECT_EQ(a.lockBox[9], std::optional<bool>(false)) << "the last step's box is only ever hidden, by the step before";
 }
 
 TEST(Availability, AClearedQualifyingStepLiftsEveryLockUntilItsCountsFallBack)
