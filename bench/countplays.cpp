@@ -2,8 +2,12 @@
 //
 // Builds a grade file of 20,000 records for 5,000 learners, then times, in
 // alternating rounds, the statistics rebuild and a loop that reads the whole
-// file at once and sums its results.  The last line is
-// "ratio: X", the rebuild's time over the bare loop's (medians).
+// file at once and sums its results.  The rebuild is timed three ways: from
+// nothing (what the first rebuild, midnight, a changed standards table or a
+// record changed in place cost), after one record was appended (a drill was
+// recorded; the oldest record leaves the newest 20,000), and again over the
+// unchanged file (a screen activated again).  The last line is "ratio: X",
+// the unchanged-file rebuild's time over the bare loop's (medians).
 #include "foundation/gradefile.h"
 #include "foundation/statistics.h"
 #include "foundation/state.h"
@@ -113,7 +117,7 @@ int main(int argc, char** argv)
     // Rounds alternate the rebuild from nothing (as after the file changed
     // other than by appends, or after midnight), the bare loop, and the
     // rebuild of an unchanged file (a screen activated again).
-    std::vector<double> fromNothing, unchanged, bare;
+    std::vector<double> fromNothing, unchanged, afterAppend, bare;
     auto perCall = [](Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double, std::micro>(b - a).count() / kCallsPerRound;
     };
@@ -132,17 +136,33 @@ int main(int argc, char** argv)
         for (int i = 0; i < kCallsPerRound; ++i)
             Main1::CountPlays();
         auto t3 = Clock::now();
+        // A drill recorded in between: the oldest record leaves the newest
+        // 20,000 and the new one enters.
+        double appended = 0;
+        for (int i = 0; i < kCallsPerRound; ++i) {
+            G.currentLearner = qint16(1 + (round * kCallsPerRound + i) % kLearners);
+            G.currentStep = 4;
+            G.resultTime = 95;
+            Main1::AppendGradeRecord();
+            auto a = Clock::now();
+            Main1::CountPlays();
+            appended += std::chrono::duration<double, std::micro>(Clock::now() - a).count();
+        }
+        afterAppend.push_back(appended / kCallsPerRound);
         fromNothing.push_back(full / kCallsPerRound);
         bare.push_back(perCall(t1, t2));
         unchanged.push_back(perCall(t2, t3));
-        std::printf("round %d: CountPlays from nothing %.1f us, unchanged file %.1f us, bare loop %.1f us\n",
-                    round + 1, fromNothing.back(), unchanged.back(), bare.back());
+        std::printf("round %d: CountPlays from nothing %.1f us, after one append %.1f us, unchanged file %.1f us, "
+                    "bare loop %.1f us\n",
+                    round + 1, fromNothing.back(), afterAppend.back(), unchanged.back(), bare.back());
     }
     (void)sink;
     std::printf("records read: %d of %d\n", G.recordCount, kRecords);
-    const double rf = median(fromNothing), ru = median(unchanged), rb = median(bare);
-    std::printf("median: from nothing %.1f us, unchanged file %.1f us, bare loop %.1f us\n", rf, ru, rb);
+    const double rf = median(fromNothing), ra = median(afterAppend), ru = median(unchanged), rb = median(bare);
+    std::printf("median: from nothing %.1f us, after one append %.1f us, unchanged file %.1f us, bare loop %.1f us\n",
+                rf, ra, ru, rb);
     std::printf("ratio from nothing: %.2f\n", rf / rb);
+    std::printf("ratio after one append: %.2f\n", ra / rb);
     std::printf("ratio: %.2f\n", ru / rb);
     return 0;
 }

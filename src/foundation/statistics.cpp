@@ -186,29 +186,30 @@ void keepInputs(StatisticsCache& c, const Inputs& in)
     }
 }
 
-// Adds one kept record of step s (1..35) to the eight tables at index i.
-inline void countRecord(StepRule& rule, const Inputs& in, int i, qint32 t, double d)
+// Adds one kept record of step s (1..35) to the eight tables at index i, or
+// takes it away again (sign −1) when it leaves the records read.
+inline void countRecord(StepRule& rule, const Inputs& in, int i, qint32 t, double d, int sign = 1)
 {
     const bool play = t < kPlayLimitSeconds;
-    const qint32 points = rule.points(t);
+    const qint32 points = sign * rule.points(t);
     if (play)
-        ++G.totalPlays[i];
+        G.totalPlays[i] = qint16(G.totalPlays[i] + sign);
     // Dates are whole days: a window of N days holds today and the N − 1
     // days before it, whatever the time of day.
     if (d > rule.recentCut) {
         if (play)
-            ++G.recentPlays[i];
+            G.recentPlays[i] = qint16(G.recentPlays[i] + sign);
         G.recentPoints[i] += points;
     }
     if (d > rule.overdoCut) {
         if (play)
-            ++G.overdoPlays[i];
+            G.overdoPlays[i] = qint16(G.overdoPlays[i] + sign);
         G.overdoPoints[i] += points;
     }
     G.totalPoints[i] += points;
     if (qint64(std::floor(d)) == in.todayDay) {
         if (play)
-            G.todayPlays[i] += 1;
+            G.todayPlays[i] += float(sign);
         G.todayPoints[i] += points;
     }
 }
@@ -386,6 +387,90 @@ void extendWith(StatisticsCache& c, const char* buf, qint64 from, qint64 count, 
     G.recordCount = pos;
 }
 
+// Takes the oldest `shift` records of the window out of the tables: their
+// counts and points, and their places in the record arrays.  A best time that
+// one of them may have held is noted for recomputing.
+struct Dropped {
+    std::vector<qint32> pairs;                  // sorted after dropOldest
+    std::array<bool, kStepSlots> steps{};
+    bool any() const
+    {
+        return !pairs.empty() || std::find(steps.begin(), steps.end(), true) != steps.end();
+    }
+};
+
+Dropped dropOldest(StatisticsCache& c, const char* buf, qint64 shift, Inputs& in)
+{
+    Dropped d;
+    int kept = 0;
+    const char* p = buf;
+    for (qint64 r = 0; r < shift; ++r, p += kGradeRecordSize) {
+        const qint16 learner = loadI16(p + 16);
+        const qint16 step = loadI16(p + 18);
+        if (!fitsTables(step, learner))
+            continue;
+        const double date = loadDouble(p);
+        const qint32 result = loadI32(p + 20);
+        const int i = stepLearnerIndex(step, learner);
+        if (step >= 1 && learner >= 1) {
+            if (result <= G.learnerBestTimes[i].toDouble())
+                d.pairs.push_back(i);
+            if (learner <= 1000 && result <= c.stepBest[step])
+                d.steps[step] = true;
+        }
+        if (date >= 0 && learner != 0 && step >= 1) {
+            ++kept;
+            countRecord(in.rules[step], in, i, result, date, -1);
+        }
+    }
+    // The kept records that left were positions 1..kept.
+    const int rest = G.recordCount - kept;
+    auto shiftDown = [&](auto& v) { std::move(v.begin() + 1 + kept, v.begin() + 1 + G.recordCount, v.begin() + 1); };
+    shiftDown(G.recordDates);
+    shiftDown(G.recordTimes);
+    shiftDown(G.recordLearners);
+    shiftDown(G.recordSteps);
+    shiftDown(G.recordResults);
+    G.recordCount = rest;
+    std::sort(d.pairs.begin(), d.pairs.end());
+    d.pairs.erase(std::unique(d.pairs.begin(), d.pairs.end()), d.pairs.end());
+    return d;
+}
+
+// Best times that a dropped record may have held, from the records now read.
+void recomputeDroppedBests(StatisticsCache& c, const Dropped& d, const char* buf, qint64 count)
+{
+    if (!d.any())
+        return;
+    std::vector<qint32> best(d.pairs.size(), kNoRecord);
+    std::array<double, kStepSlots> stepBest;
+    stepBest.fill(kNoRecord);
+    const char* p = buf;
+    for (qint64 r = 0; r < count; ++r, p += kGradeRecordSize) {
+        const qint16 learner = loadI16(p + 16);
+        const qint16 step = loadI16(p + 18);
+        if (step < 1 || step > kMaxStep || learner < 1 || learner > kMaxLearner)
+            continue;
+        const qint32 result = loadI32(p + 20);
+        if (d.steps[step] && learner <= 1000 && result < stepBest[step])
+            stepBest[step] = result;
+        if (!d.pairs.empty()) {
+            const qint32 i = stepLearnerIndex(step, learner);
+            const auto it = std::lower_bound(d.pairs.begin(), d.pairs.end(), i);
+            if (it != d.pairs.end() && *it == i) {
+                qint32& b = best[size_t(it - d.pairs.begin())];
+                if (result < b)
+                    b = result;
+            }
+        }
+    }
+    for (size_t k = 0; k < d.pairs.size(); ++k)
+        G.learnerBestTimes[d.pairs[k]] = Var(best[k]);
+    for (int s = 1; s <= kMaxStep; ++s)
+        if (d.steps[s])
+            c.stepBest[s] = stepBest[s];
+}
+
 // Reads the newest records (at most 20,000) into c.spare with one read,
 // under the reader's retry rules.  Returns their number; first is the
 // record number of the first.
@@ -456,16 +541,26 @@ void CountPlays()
     Inputs in;
     readInputs(in);
 
+    // The same records as last time, plus appended ones, perhaps with the
+    // oldest gone past the 20,000: only the difference is counted.
     const qint64 had = qint64(c.window.size()) / kGradeRecordSize;
-    const bool extendable = c.extendable && c.wholeDays && sameInputs(c, in) && first == c.windowFirst
-        && count >= had && (had == 0 || std::memcmp(c.spare.data(), c.window.data(), c.window.size()) == 0);
+    const qint64 shift = first - c.windowFirst;
+    bool extendable = c.extendable && c.wholeDays && sameInputs(c, in) && shift >= 0 && shift <= had
+        && count >= had - shift;
+    if (extendable && had > shift)
+        extendable = std::memcmp(c.spare.data(), c.window.data() + shift * kGradeRecordSize,
+                                 size_t((had - shift) * kGradeRecordSize)) == 0;
     if (extendable) {
-        if (count > had)
-            extendWith(c, c.spare.data(), had, count, in);
+        Dropped dropped;
+        if (shift > 0)
+            dropped = dropOldest(c, c.window.data(), shift, in);
+        if (count > had - shift)
+            extendWith(c, c.spare.data(), had - shift, count, in);
+        recomputeDroppedBests(c, dropped, c.spare.data(), count);
     } else {
         rebuildFrom(c, c.spare.data(), count, in);
     }
-    if (!extendable || count > had)
+    if (!extendable || count != had || shift != 0)
         std::swap(c.window, c.spare);
     c.windowFirst = first;
     keepInputs(c, in);

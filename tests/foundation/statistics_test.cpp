@@ -217,18 +217,23 @@ TEST_F(StatisticsTest, EachRebuildStartsFromZero)
 }
 
 // The rebuild keeps what it built and, when the file holds the same records
-// plus appended ones, only adds those.  Whatever happens to the file and to
-// the inputs, the tables must equal a rebuild of a fresh state.
-TEST_F(StatisticsTest, ExtendedTablesEqualARebuildFromNothing)
+// plus appended ones (the oldest perhaps gone past the newest 20,000), only
+// counts the difference.  Whatever happens to the file and to the inputs,
+// the tables must equal a rebuild of a fresh state.
+class ExtendedStatistics : public StatisticsTest, public ::testing::WithParamInterface<int> {};
+
+INSTANTIATE_TEST_SUITE_P(FileSizes, ExtendedStatistics, ::testing::Values(300, 19990, 20050));
+
+TEST_P(ExtendedStatistics, EqualARebuildFromNothing)
 {
-    std::mt19937 rng(7);
+    std::mt19937 rng(GetParam());
     auto rand = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     auto randomRec = [&] {
         return Rec{rand(0, 12), rand(0, 40) == 0 ? 0 : rand(1, 30), rand(0, 10), rand(0, 20) == 0 ? 99998 : rand(5, 400),
                    QTime(rand(0, 23), rand(0, 59))};
     };
     std::vector<Rec> file;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < GetParam(); ++i)
         file.push_back(randomRec());
     writeRecords(file);
 
@@ -251,11 +256,12 @@ TEST_F(StatisticsTest, ExtendedTablesEqualARebuildFromNothing)
         return v;
     };
 
+    SharedState other;
     for (int round = 0; round < 60; ++round) {
         switch (rand(0, 5)) {
         case 0: case 1: {   // appends, as the drills of this and other machines
             std::vector<Rec> more;
-            for (int i = rand(0, 4); i > 0; --i)
+            for (int i = rand(0, 3) == 0 ? rand(0, 40) : rand(0, 4); i > 0; --i)
                 more.push_back(randomRec());
             writeRecords(more, true);
             break;
@@ -286,12 +292,19 @@ TEST_F(StatisticsTest, ExtendedTablesEqualARebuildFromNothing)
             break;
         }
         Main1::CountPlays();
-        const auto extended = snapshot();
-        const SharedState kept = G;
-        G.statisticsCache = StatisticsCache();   // as a fresh program would
+        const auto extendedTables = snapshot();
+        // A program with the same inputs and no statistics of its own
+        // rebuilds from nothing.
+        std::swap(G, other);
+        G.statisticsCache = StatisticsCache();
+        G.progDataFolder = other.progDataFolder;
+        G.passTimeA = other.passTimeA;
+        G.pointRate = other.pointRate;
+        G.passJudgeDays = other.passJudgeDays;
+        G.overdoJudgeDays = other.overdoJudgeDays;
         Main1::CountPlays();
-        ASSERT_EQ(extended, snapshot()) << "round " << round;
-        G = kept;
+        ASSERT_EQ(extendedTables, snapshot()) << "round " << round;
+        std::swap(G, other);
     }
 }
 
