@@ -8,6 +8,8 @@ constexpr qint32 kNoPointsFrom = 99998;
 
 qint32 clampToInt32(double v)
 {
+    if (std::isnan(v))
+        return 0;
     if (v >= double(std::numeric_limits<qint32>::max()))
         return std::numeric_limits<qint32>::max();
     if (v <= double(std::numeric_limits<qint32>::min()))

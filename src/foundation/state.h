@@ -63,6 +63,7 @@ struct StatisticsCache {
     // Distinct flat indexes (steps 1..35, learners 1..5000) that hold
     // something other than the reset values; appended records may repeat one.
     std::vector<qint32> written;
+    size_t writtenSorted = 0;           // its first entries are sorted, unique
     // The records read (bytes as in the file), from record `windowFirst` on.
     std::vector<char> window;
     qint64 windowFirst = 1;

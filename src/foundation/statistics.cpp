@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 // Where the reader has got to; the error messages show it.
@@ -81,6 +82,17 @@ GradeFileError lockedByAnother(const QString& path)
 
 bool fitsTables(int s, int l) { return s >= 0 && s <= kMaxStep && l >= 0 && l <= kMaxLearner; }
 
+// The day of a date that passed the keep test (not below 0), without the
+// library's floor in the record loop; a date beyond any calendar has no day.
+inline qint64 dayOf(double d)
+{
+    return d < 1e15 ? qint64(d) : -1;
+}
+inline bool wholeDay(double d)
+{
+    return d < 1e15 && double(qint64(d)) == d;
+}
+
 // Little-endian loads for the record loop.
 inline double loadDouble(const char* p)
 {
@@ -99,37 +111,40 @@ inline qint32 loadI32(const char* p)
 }
 
 // The inputs of the statistics for one step: the points rule with the
-// step's multiplier, and the two windows.  Points of results up to the pass
-// time are tabled, since the same few seconds recur in every rebuild.
+// step's multiplier, and the two windows.  The points of every result below
+// ten times the pass time (up to a bound) are tabled when the step is first
+// met: a record then costs one look-up, not a branch on the rule's cases.
 struct StepRule {
     qint32 passTime = 0;
     float rate = 0;
     double recentCut = 0;     // a record counts when its date is later
     double overdoCut = 0;
-    qint32 slow = 0, slower = 0, slowest = 0;   // rated 4, 1 and 0
-    qint32 tableTop = -1;                       // table holds t = 0..tableTop
-    std::vector<qint32> table;
+    std::vector<qint32> table;   // points of t = 0..table.size() − 1
     bool tableBuilt = false;
+
+    static constexpr qint64 kTableLimit = 8192;
+
+    void buildTable()
+    {
+        const qint64 p = passTime;
+        const qint64 size = p > 0 ? std::min<qint64>(10 * p, kTableLimit) : 0;
+        table.assign(size_t(size), ratedPoints(0, rate));
+        const qint32 slow = ratedPoints(4, rate), slower = ratedPoints(1, rate);
+        for (qint64 t = 0; t < size; ++t) {
+            if (t <= p)
+                table[size_t(t)] = ratedPoints(pointsRule(qint32(t), passTime, PointsForm::Statistics), rate);
+            else
+                table[size_t(t)] = t < 2 * p ? slow : slower;
+        }
+        tableBuilt = true;
+    }
 
     qint32 points(qint32 t)
     {
-        if (t >= 99998)
-            return 0;
-        const qint64 p = passTime;
-        if (t > p) {
-            if (t < 2 * p)
-                return slow;
-            return t < 10 * p ? slower : slowest;
-        }
-        if (t >= 0 && t <= tableTop) {
-            if (!tableBuilt) {
-                table.resize(size_t(tableTop) + 1);
-                for (qint32 x = 0; x <= tableTop; ++x)
-                    table[size_t(x)] = ratedPoints(pointsRule(x, passTime, PointsForm::Statistics), rate);
-                tableBuilt = true;
-            }
+        if (!tableBuilt)
+            buildTable();
+        if (quint32(t) < quint32(table.size()))
             return table[size_t(t)];
-        }
         return ratedPoints(pointsRule(t, passTime, PointsForm::Statistics), rate);
     }
 };
@@ -152,10 +167,6 @@ void readInputs(Inputs& in)
         r.rate = G.pointRate[s];
         r.recentCut = in.nowOa - G.passJudgeDays[s].toDouble();
         r.overdoCut = in.nowOa - G.overdoJudgeDays[s].toDouble();
-        r.slow = ratedPoints(4, r.rate);
-        r.slower = ratedPoints(1, r.rate);
-        r.slowest = ratedPoints(0, r.rate);
-        r.tableTop = r.passTime > 0 ? std::min<qint32>(r.passTime, 2047) : -1;
         // For whole-day dates, "later than the cut" means "from this day on".
         in.recentFirstDay[s] = qint64(std::floor(r.recentCut)) + 1;
         in.overdoFirstDay[s] = qint64(std::floor(r.overdoCut)) + 1;
@@ -207,7 +218,7 @@ inline void countRecord(StepRule& rule, const Inputs& in, int i, qint32 t, doubl
         G.overdoPoints[i] += points;
     }
     G.totalPoints[i] += points;
-    if (qint64(std::floor(d)) == in.todayDay) {
+    if (dayOf(d) == in.todayDay) {
         if (play)
             G.todayPlays[i] += float(sign);
         G.todayPoints[i] += points;
@@ -250,31 +261,9 @@ void resetWholeTables(StatisticsCache& c)
         for (int l = 1; l <= kMaxLearner; ++l)
             G.learnerBestTimes[stepLearnerIndex(s, l)] = none;
     c.written.clear();
+    c.writtenSorted = 0;
     c.extendable = false;
     c.tablesReset = true;
-}
-
-// Work arrays of one rebuild: which entries it has reached (by a stamp that
-// changes every rebuild, so nothing needs clearing) and their best times.
-struct Scratch {
-    std::vector<quint32> stamp = std::vector<quint32>(kStepSlots * kLearnerSlots, 0);
-    std::vector<qint32> best = std::vector<qint32>(kStepSlots * kLearnerSlots, kNoRecord);
-    quint32 generation = 0;
-
-    quint32 next()
-    {
-        if (++generation == 0) {
-            std::fill(stamp.begin(), stamp.end(), 0);
-            generation = 1;
-        }
-        return generation;
-    }
-};
-
-Scratch& scratch()
-{
-    static Scratch s;
-    return s;
 }
 
 // Lowers a best time that no rebuild resets (step 0 or learner 0).
@@ -285,13 +274,55 @@ inline void lowerUnresetBest(int i, qint32 t)
         b = Var(t);
 }
 
-// Builds every table from the records in buf, from nothing.
+// One record of a rebuild, reduced to what the tables need.
+struct Entry {
+    qint32 index;     // stepLearnerIndex
+    qint32 result;
+    qint32 points;    // with the multiplier; 0 for a record not kept
+    quint32 flags;    // the bits below
+};
+enum : quint32 { kKept = 1, kPlay = 2, kRecent = 4, kOverdo = 8, kToday = 16 };
+
+// Sorts entries by index: two passes of a radix sort (indices < 2^18).
+void sortByIndex(std::vector<Entry>& v, std::vector<Entry>& work)
+{
+    work.resize(v.size());
+    for (int shift : {0, 9}) {
+        std::array<quint32, 513> at{};
+        for (const Entry& e : v)
+            ++at[((quint32(e.index) >> shift) & 511) + 1];
+        for (int k = 1; k <= 512; ++k)
+            at[k] += at[k - 1];
+        for (const Entry& e : v)
+            work[at[(quint32(e.index) >> shift) & 511]++] = e;
+        v.swap(work);
+    }
+}
+
+void sortIndices(std::vector<qint32>& v)
+{
+    std::vector<qint32> work(v.size());
+    for (int shift : {0, 9}) {
+        std::array<quint32, 513> at{};
+        for (qint32 i : v)
+            ++at[((quint32(i) >> shift) & 511) + 1];
+        for (int k = 1; k <= 512; ++k)
+            at[k] += at[k - 1];
+        for (qint32 i : v)
+            work[at[(quint32(i) >> shift) & 511]++] = i;
+        v.swap(work);
+    }
+}
+
+// Builds every table from the records in buf, from nothing.  The records
+// come in no order of learner and the tables are far larger than the
+// caches, so the records are first reduced and sorted by table index; the
+// tables are then written in one ascending sweep.
 void rebuildFrom(StatisticsCache& c, const char* buf, qint64 count, Inputs& in)
 {
-    Scratch& sc = scratch();
-    const quint32 gen = sc.next();
-    std::vector<qint32> reached;
-    reached.reserve(size_t(count));
+    static std::vector<Entry> entries, work;
+    entries.clear();
+    entries.reserve(size_t(count));
     std::array<double, kStepSlots> stepBest;
     stepBest.fill(kNoRecord);
     bool wholeDays = true;
@@ -314,41 +345,89 @@ void rebuildFrom(StatisticsCache& c, const char* buf, qint64 count, Inputs& in)
         G.recordSteps[next] = step;
         G.recordResults[next] = result;
         const int i = stepLearnerIndex(step, learner);
+        // Keep test; a record that fails it still lowers the best time.
+        const bool kept = date >= 0 && learner != 0 && step >= 1;
         if (step >= 1 && learner >= 1) {
-            if (sc.stamp[i] != gen) {
-                sc.stamp[i] = gen;
-                sc.best[i] = kNoRecord;
-                zeroStatistics(i);
-                reached.push_back(i);
+            Entry e{i, result, 0, 0};
+            if (kept) {
+                StepRule& rule = in.rules[step];
+                e.points = rule.points(result);
+                e.flags = kKept | quint32(result < kPlayLimitSeconds) << 1 | quint32(date > rule.recentCut) << 2
+                    | quint32(date > rule.overdoCut) << 3 | quint32(dayOf(date) == in.todayDay) << 4;
             }
-            if (result < sc.best[i])
-                sc.best[i] = result;
+            entries.push_back(e);
             if (learner <= 1000 && result < stepBest[step])
                 stepBest[step] = result;
         } else {
             lowerUnresetBest(i, result);
         }
-        // Keep test; a record that fails it has still lowered the best time.
-        if (date >= 0 && learner != 0 && step >= 1) {
+        if (kept) {
             pos = next;
-            wholeDays = wholeDays && date == std::floor(date);
-            countRecord(in.rules[step], in, i, result, date);
+            wholeDays = wholeDays && wholeDay(date);
         }
     }
     G.recordCount = pos;
+    sortByIndex(entries, work);
 
-    // What the last rebuild (or RecordResult) wrote and this one did not
-    // reach goes back to its reset value.
+    // What the tables held before: sorted apart from what was added since.
+    std::vector<qint32>& old = c.written;
+    if (c.writtenSorted < old.size()) {
+        sortIndices(old);
+        old.erase(std::unique(old.begin(), old.end()), old.end());
+    }
+
+    std::vector<qint32> reached;
+    reached.reserve(entries.size());
     const Var none(kNoRecord);
-    for (qint32 i : c.written)
-        if (sc.stamp[i] != gen) {
-            sc.stamp[i] = gen;
-            zeroStatistics(i);
-            G.learnerBestTimes[i] = none;
+    size_t o = 0;
+    auto resetOldBelow = [&](qint32 limit) {
+        for (; o < old.size() && old[o] < limit; ++o) {
+            zeroStatistics(old[o]);
+            G.learnerBestTimes[old[o]] = none;
         }
-    for (qint32 i : reached)
-        G.learnerBestTimes[i] = Var(sc.best[i]);
+    };
+    for (size_t k = 0; k < entries.size();) {
+        const qint32 i = entries[k].index;
+        resetOldBelow(i);
+        if (o < old.size() && old[o] == i)
+            ++o;
+        qint32 best = kNoRecord;
+        qint32 plays = 0, points = 0, recentPlays = 0, recentPoints = 0, overdoPlays = 0, overdoPoints = 0,
+               todayPlays = 0, todayPoints = 0;
+        for (; k < entries.size() && entries[k].index == i; ++k) {
+            const Entry& e = entries[k];
+            best = std::min(best, e.result);
+            // Without branches: the flags come in no order.
+            const qint32 kept = qint32(e.flags & kKept);
+            const qint32 play = qint32((e.flags & kPlay) >> 1);
+            const qint32 recent = -qint32((e.flags & kRecent) >> 2);   // all ones or zero
+            const qint32 overdo = -qint32((e.flags & kOverdo) >> 3);
+            const qint32 today = -qint32((e.flags & kToday) >> 4);
+            const qint32 pts = e.points & -kept;
+            plays += play;
+            points += pts;
+            recentPlays += play & recent;
+            recentPoints += pts & recent;
+            overdoPlays += play & overdo;
+            overdoPoints += pts & overdo;
+            todayPlays += play & today;
+            todayPoints += pts & today;
+        }
+        G.totalPlays[i] = qint16(plays);
+        G.totalPoints[i] = points;
+        G.recentPlays[i] = qint16(recentPlays);
+        G.recentPoints[i] = recentPoints;
+        G.overdoPlays[i] = qint16(overdoPlays);
+        G.overdoPoints[i] = overdoPoints;
+        G.todayPlays[i] = float(todayPlays);
+        G.todayPoints[i] = todayPoints;
+        G.learnerBestTimes[i] = Var(best);
+        reached.push_back(i);
+    }
+    resetOldBelow(std::numeric_limits<qint32>::max());
+
     c.written = std::move(reached);
+    c.writtenSorted = c.written.size();
     c.stepBest = stepBest;
     c.wholeDays = wholeDays;
 }
@@ -380,7 +459,7 @@ void extendWith(StatisticsCache& c, const char* buf, qint64 from, qint64 count, 
         }
         if (date >= 0 && learner != 0 && step >= 1) {
             pos = next;
-            c.wholeDays = c.wholeDays && date == std::floor(date);
+            c.wholeDays = c.wholeDays && wholeDay(date);
             countRecord(in.rules[step], in, i, result, date);
         }
     }
@@ -532,6 +611,7 @@ void ReadGradeFile()
 
 void CountPlays()
 {
+
     StatisticsCache& c = G.statisticsCache;
     if (!c.tablesReset)
         resetWholeTables(c);
