@@ -1,7 +1,10 @@
 // Times one activation of the step menu (the statistics rebuild, the
 // default points ranking of nine steps over a 2,000-learner roster order,
 // the availability rule) against Main1::CountPlays alone, on a grade file of
-// 20,000 records, offscreen; several rounds each, the median counts.
+// 20,000 records, offscreen; several rounds each, the median counts.  Both
+// sides rebuild the statistics from nothing, as the specified rebuild does
+// (the statistics otherwise only extend themselves when the file has merely
+// grown).
 //
 // The activation is timed twice: on a menu that is not on screen, which is
 // the work itself, and on the shown menu, where the yields of the
@@ -108,10 +111,12 @@ int main(int argc, char** argv)
     std::vector<double> work, countPlays;
     for (int round = 0; round < kRounds; ++round) {
         QElapsedTimer t;
+        noteBestTimesChanged();
         t.start();
         Main1::CountPlays();
         countPlays.push_back(t.nsecsElapsed() / 1e6);
 
+        noteBestTimesChanged();
         t.restart();
         menu->Form_Activate();
         work.push_back(t.nsecsElapsed() / 1e6);
@@ -124,6 +129,7 @@ int main(int argc, char** argv)
     Forms::show(menu);
     std::vector<double> shown;
     for (int round = 0; round < kRounds; ++round) {
+        noteBestTimesChanged();
         QElapsedTimer t;
         t.start();
         menu->Form_Activate();
