@@ -4,6 +4,7 @@
 #include "foundation/firstfrm.h"
 #include "foundation/frmver.h"
 #include "platform/forms.h"
+#include "signin/namesel.h"
 
 namespace {
 template <class T>
@@ -18,4 +19,5 @@ void registerForms()
     reg<Firstfrm>();
     reg<BASEFRM>();
     reg<frmver>();
+    reg<namesel>();
 }

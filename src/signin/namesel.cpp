@@ -1,6 +1,6 @@
 #include "namesel.h"
 
-#include "roster.h"
+#include "listbox.h"
 #include "foundation/edition.h"
 #include "foundation/frmver.h"
 #include "foundation/progselbas.h"
@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QLockFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -82,6 +81,7 @@ namesel::namesel() : Form(QString::fromUtf8(kName))
     Combo1 = control<QComboBox>(this, "Combo1");
     Combo1->setToolTip(QStringLiteral("表示する学年を選びなさい"));
     Combo1->setFont(fontOf(Combo1, 16));
+    setBackground(Combo1, 0x00FFFFFF);
     // The box holds each filter text once; its text starts as "全学年".
     Combo1->addItems(filterTexts());
     Combo1->setCurrentIndex(0);
@@ -99,8 +99,9 @@ namesel::namesel() : Form(QString::fromUtf8(kName))
     }
     Option1[0]->setChecked(true);
 
-    List1 = control<QListWidget>(this, "List1");
+    List1 = control<ListBox>(this, "List1");
     List1->setFont(fontOf(List1, 14.25, false, kFixedPitchFont));
+    setBackground(List1, 0x00FFFFFF);
     // Three newspaper columns, scrolled sideways, as the learners fill them.
     List1->setFlow(QListView::TopToBottom);
     List1->setWrapping(true);
@@ -109,12 +110,12 @@ namesel::namesel() : Form(QString::fromUtf8(kName))
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     List1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(List1, &ListBox::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             List1_Click();
     });
-    connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
-    connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
+    connect(List1, &ListBox::clicked, this, [this] { List1_Click(); });
+    connect(List1, &ListBox::doubleClicked, this, [this] { List1_DblClick(); });
 
     Command14 = control<QPushButton>(this, "Command14");
     Command14->setText(QStringLiteral("O.K."));
@@ -133,6 +134,9 @@ namesel::namesel() : Form(QString::fromUtf8(kName))
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
     // The busy panel covers the form from the start, while the list builds.
+    for (QPushButton* b : {Command14, Command7, Command1})
+        setBackground(b, 0x00F0F0F0);
+
     Picture5 = control<QLabel>(this, "Picture5");
     Picture5->setText(QStringLiteral("Just a moment, please."));
     Picture5->setAlignment(Qt::AlignCenter);
@@ -213,7 +217,7 @@ void namesel::onLoad()
 
     services().seedRandom(quint32(secondsSinceMidnight()));
     if (edition().older() && anotherCopyRunning()) {
-        msgBox(kSecondCopyText, QStringLiteral("注意"), MsgOk | MsgCritical);
+        msgBox(kSecondCopyText, QStringLiteral("注意"), int(MsgOk) | MsgCritical);
         endProgram();
     }
 
@@ -259,28 +263,27 @@ void namesel::名簿表示()
     Main1::CountPlays();
     yieldToEvents();
 
-    List1->clear();
-    List2.clear();
-    List3.clear();
-    List1->addItem(kLineZero);
-
-    RosterFile file = readRosterFile(G.dataRoot + QStringLiteral("新名簿.txt"));
-    const std::vector<WorkLine> work = storeRoster(file, displayMode);
-    List2.reserve(qsizetype(work.size()));
-    for (const WorkLine& w : work)
-        List2 << w.text;
-    const LearnerList lines = filterWorkLines(work, schoolYear, Combo1->currentText());
-    List1->addItems(lines.visible);
-    List3 = lines.parallel;
+    std::shared_ptr<const RosterFile> file = readRosterFile(G.dataRoot + QStringLiteral("新名簿.txt"));
+    StoredRoster stored = storeRoster(file, displayMode);
+    List2 = std::move(stored.work);
+    listed_ = listOrder(List2, schoolYear, Combo1->currentText());
+    List1->setLines(int(listed_.size()) + 1, [this](int row) {
+        return row == 0 ? kLineZero : visibleLine(List2[listed_[row - 1]]);
+    });
     selectLineZero();
 
     // A roster that needs mending is reported once per run, not at every
     // rebuild of the list.
-    const QString problems = rosterProblemsMessage(file);
+    const QString problems = rosterProblemsMessage(file->path, stored.problems);
     if (!problems.isEmpty() && problems != G.rosterProblemsShown) {
         G.rosterProblemsShown = problems;
-        msgBox(problems, QStringLiteral("名簿の誤り"), MsgOk | MsgExclamation);
+        msgBox(problems, QStringLiteral("名簿の誤り"), int(MsgOk) | MsgExclamation);
     }
+}
+
+QString namesel::List3Line(int index) const
+{
+    return index >= 0 && index < int(listed_.size()) ? parallelLine(List2[listed_[index]]) : QString();
 }
 
 void namesel::selectLineZero()
@@ -310,7 +313,7 @@ bool namesel::takeNumberOfCurrentLine()
     const int k = List1->currentRow();
     if (k < 1)
         return false;
-    Label2->setText(numberAfterStar(List3.value(k - 1)));
+    Label2->setText(numberAfterStar(List3Line(k - 1)));
     return true;
 }
 
@@ -323,7 +326,7 @@ void namesel::List1_Click()
         Label1->setText(kPrompt);
         return;
     }
-    Label1->setText(trimBlanks(trimBlanks(List1->item(k)->text()).left(10)));
+    Label1->setText(trimBlanks(trimBlanks(List1->text(k)).left(10)));
 }
 
 void namesel::List1_DblClick()
@@ -332,7 +335,7 @@ void namesel::List1_DblClick()
         Label1->setText(kPrompt);
         return;
     }
-    QString line = trimBlanks(List1->currentItem()->text());
+    QString line = trimBlanks(List1->text(List1->currentRow()));
     const qsizetype slash = line.indexOf(u'/');
     if (slash >= 0)
         line.truncate(slash);
@@ -399,7 +402,7 @@ void namesel::Command7_Click()
         msgBox(QStringLiteral("Parvix を起動できませんでした。\r\n「%1」がないか、起動できません。\r\n"
                               "このプログラムを終了します。")
                    .arg(QDir::toNativeSeparators(c.program)),
-               QStringLiteral("Parvixへ"), MsgOk | MsgExclamation);
+               QStringLiteral("Parvixへ"), int(MsgOk) | MsgExclamation);
     }
     endProgram();
 }

@@ -3,14 +3,15 @@
 // filter and four display modes.  The learner picks a name and confirms
 // with "O.K.", which opens the step menu; "Parvixへ(0)" leaves for the
 // launcher.  The form is loaded afresh for every visit.
+#include "roster.h"
 #include "platform/forms.h"
 
 #include <QStringList>
 #include <vector>
 
+class ListBox;
 class QComboBox;
 class QLabel;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 
@@ -23,11 +24,14 @@ public:
     QLabel* Label4 = nullptr;        // the edition's title; a click opens the about box
     QLabel* Label1 = nullptr;        // the prompt or the chosen name
     QLabel* Label2 = nullptr;        // hidden: the chosen learner's number
-    QListWidget* List1 = nullptr;    // the learner list, line 0 "－－－－－－"
-    // The hidden work list (sorted) and the list parallel to List1 from its
-    // line 1 ("…*number").  They are never shown, so they are plain lists.
-    QStringList List2;
-    QStringList List3;
+    ListBox* List1 = nullptr;        // the learner list, line 0 "－－－－－－"
+    // The hidden work list, in text order.  It is never shown, so it is a
+    // plain list.
+    std::vector<WorkLine> List2;
+    // The hidden list parallel to List1: its line k − 1 is List1's line k
+    // followed by "*" and the learner number.
+    int List3Count() const { return int(listed_.size()); }
+    QString List3Line(int index) const;
     QComboBox* Combo1 = nullptr;     // the school-year filter
     std::vector<QRadioButton*> Option1;  // display modes 0..3
     QPushButton* Command14 = nullptr;    // "O.K."
@@ -63,6 +67,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Positions in List2 of List1's lines from line 1.
+    std::vector<int> listed_;
     // Selects line 0 of List1; its Click sets the prompt.
     void selectLineZero();
     // Chooses the line under the current index for Label2; false on line 0.

@@ -15,7 +15,6 @@ constexpr int kRosterItems = 8;
 // Problems listed by name in one message; the rest are counted.
 constexpr int kProblemsShown = 10;
 
-const QString kFullWidthBlank = QStringLiteral("\u3000");
 
 QString fullWidthDigit(int d)
 {
@@ -156,23 +155,15 @@ void parseRosterLine(const QString& text, int line, RosterFile& out)
     e.name = fixedText(itemText(items[4]), kNameChars);
     e.spareText1 = fixedText(itemText(items[6]), kNameChars);
     e.spareText2 = fixedText(itemText(items[7]), kNameChars);
+    e.listName = listName(e.name);
     out.entries.push_back(std::move(e));
 }
 
-RosterFile readRosterFile(const QString& path)
+namespace {
+RosterFile parseRosterBytes(const QString& path, const QByteArray& bytes)
 {
     RosterFile out;
     out.path = path;
-    QFile f(path);
-    if (!f.exists()) {
-        out.problems.push_back({0, QStringLiteral("ファイルがありません。")});
-        return out;
-    }
-    if (!f.open(QIODevice::ReadOnly)) {
-        out.problems.push_back({0, QStringLiteral("ファイルを開けません（%1）。").arg(f.errorString())});
-        return out;
-    }
-    const QByteArray bytes = f.readAll();
     if (auto text = cp932::decode(bytes)) {
         int line = 0;
         for (const QString& s : splitLines(*text))
@@ -192,10 +183,155 @@ RosterFile readRosterFile(const QString& path)
     }
     return out;
 }
+}
+
+std::shared_ptr<const RosterFile> readRosterFile(const QString& path)
+{
+    auto fileProblem = [&](const QString& reason) {
+        auto out = std::make_shared<RosterFile>();
+        out->path = path;
+        out->problems.push_back({0, reason});
+        return out;
+    };
+    QFile f(path);
+    if (!f.exists())
+        return fileProblem(QStringLiteral("ファイルがありません。"));
+    if (!f.open(QIODevice::ReadOnly))
+        return fileProblem(QStringLiteral("ファイルを開けません（%1）。").arg(f.errorString()));
+    const QByteArray bytes = f.readAll();
+    // The last file read and its lines: the same bytes parse the same way.
+    static QString lastPath;
+    static QByteArray lastBytes;
+    static std::shared_ptr<const RosterFile> lastParse;
+    if (!lastParse || path != lastPath || bytes != lastBytes) {
+        lastParse = std::make_shared<const RosterFile>(parseRosterBytes(path, bytes));
+        lastPath = path;
+        lastBytes = bytes;
+    }
+    return lastParse;
+}
 
 int schoolYearOn(const QDate& day, const Var& startMonth)
 {
     return day.year() - (day.month() < startMonth.toDouble() ? 1 : 0);
+}
+
+namespace {
+// Labels by grade, made once: the list is built for thousands of learners.
+struct LabelTables {
+    static constexpr int kLow = -3, kHigh = 13;
+    QString full[kHigh - kLow + 1];
+    QString list[kHigh - kLow + 1];
+    LabelTables()
+    {
+        for (int g = kLow; g <= kHigh; ++g) {
+            full[g - kLow] = gradeLabel(g);
+            list[g - kLow] = listLabel(g);
+        }
+    }
+    static int slot(int grade) { return std::clamp(grade, kLow, kHigh) - kLow; }
+};
+const LabelTables& labels()
+{
+    static const LabelTables t;
+    return t;
+}
+
+// A list line being built: thousands are built at every rebuild of the
+// list, so they are put together in place and become a text in one step.
+// A line holds at most the year, a label, a blank, a 20-character name, a
+// fill of 8, two counts of at most 20 digits and a number: far below the
+// capacity.
+class LineBuffer {
+public:
+    void put(QChar c)
+    {
+        if (len_ < kCapacity)
+            buf_[len_++] = c.unicode();
+    }
+    void put(QStringView s)
+    {
+        for (QChar c : s)
+            put(c);
+    }
+    void put(QLatin1StringView s)
+    {
+        for (char c : s)
+            put(QChar::fromLatin1(c));
+    }
+    // The decimal digits of n right-aligned in `width` half-width places
+    // (wider numbers whole).
+    void putRightAligned(qint64 n, int width)
+    {
+        char16_t digits[24];
+        int len = 0;
+        const bool negative = n < 0;
+        quint64 v = negative ? quint64(0) - quint64(n) : quint64(n);
+        do {
+            digits[len++] = char16_t(u'0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+        if (negative)
+            digits[len++] = u'-';
+        for (int i = len; i < width; ++i)
+            put(u' ');
+        while (len > 0)
+            put(QChar(digits[--len]));
+    }
+    QString text() const { return QString(reinterpret_cast<const QChar*>(buf_), len_); }
+
+private:
+    static constexpr int kCapacity = 256;
+    char16_t buf_[kCapacity];
+    int len_ = 0;
+};
+
+enum class Count { TodayPlays, TodayPoints, TotalPlays, TotalPoints };
+
+// The count texts (the functions below give them alone).
+void putCount(LineBuffer& out, Count kind, qint64 sum)
+{
+    switch (kind) {
+    case Count::TodayPlays:
+        if (sum == 0)
+            out.put(QLatin1StringView("     "));
+        else {
+            out.putRightAligned(sum, 3);
+            out.put(QChar(0x56DE));  // 回
+        }
+        break;
+    case Count::TodayPoints:
+        if (sum == 0) {
+            out.put(QLatin1StringView("  "));
+            out.put(QChar(0x3000));
+        } else {
+            out.putRightAligned(sum, 4);
+        }
+        break;
+    case Count::TotalPlays:
+        if (sum == 0) {
+            out.put(QLatin1StringView("     "));
+            out.put(QChar(0x3000));
+        } else {
+            out.putRightAligned(sum, 5);
+            out.put(QChar(0x56DE));
+        }
+        break;
+    case Count::TotalPoints:
+        if (sum == 0)
+            out.put(QLatin1StringView("       "));
+        else
+            out.putRightAligned(sum, 7);
+        break;
+    }
+}
+
+QString countText(Count kind, qint64 sum)
+{
+    LineBuffer b;
+    putCount(b, kind, sum);
+    return b.text();
+}
 }
 
 QString gradeLabel(int grade)
@@ -233,33 +369,10 @@ int fillWidth(int grade, int displayMode)
     return grade <= 0 ? 11 : 9;
 }
 
-QString todayPlaysText(qint64 sum)
-{
-    if (sum == 0)
-        return QStringLiteral("     ");
-    return QString::number(sum).rightJustified(3, u' ') + QStringLiteral("回");
-}
-
-QString todayPointsText(qint64 sum)
-{
-    if (sum == 0)
-        return QStringLiteral("  ") + kFullWidthBlank;
-    return QString::number(sum).rightJustified(4, u' ');
-}
-
-QString totalPlaysText(qint64 sum)
-{
-    if (sum == 0)
-        return QStringLiteral("     ") + kFullWidthBlank;
-    return QString::number(sum).rightJustified(5, u' ') + QStringLiteral("回");
-}
-
-QString totalPointsText(qint64 sum)
-{
-    if (sum == 0)
-        return QStringLiteral("       ");
-    return QString::number(sum).rightJustified(7, u' ');
-}
+QString todayPlaysText(qint64 sum) { return countText(Count::TodayPlays, sum); }
+QString todayPointsText(qint64 sum) { return countText(Count::TodayPoints, sum); }
+QString totalPlaysText(qint64 sum) { return countText(Count::TotalPlays, sum); }
+QString totalPointsText(qint64 sum) { return countText(Count::TotalPoints, sum); }
 
 QString listName(const QString& nameField)
 {
@@ -294,101 +407,234 @@ QStringList filterTexts()
             QStringLiteral("小３"), QStringLiteral("小２"), QStringLiteral("小１")};
 }
 
-std::vector<WorkLine> storeRoster(RosterFile& file, int displayMode)
+namespace {
+// What the roster gives the list independently of the counts: which lines
+// are listed, and each listed learner's line up to the counts (birth year,
+// label, name, fill) in text order.  It depends only on the roster's
+// content, the school year, the fill rule of the display mode and the
+// flag-2 setting, so it is worked out once and kept while they stay the
+// same; the counts change at every rebuild.
+struct RosterLayout {
+    std::shared_ptr<const RosterFile> file;
+    int schoolYear = 0;
+    bool allFillsNine = false;   // display mode 1
+    bool showFlag2 = false;
+
+    enum Use : char { Stored, Listed, TakenNumber };
+    std::vector<Use> use;        // per entry, in file order
+    struct Item {
+        int entry;
+        QString head;            // the work line up to the counts
+        bool sameHeadAsPrevious;
+    };
+    std::vector<Item> items;     // listed learners, by head
+    std::vector<RosterProblem> problems;
+};
+
+std::shared_ptr<const RosterLayout> makeLayout(const std::shared_ptr<const RosterFile>& file, int schoolYear,
+                                               bool allFillsNine, bool showFlag2)
 {
-    const int schoolYear = int(G.schoolYear.toDouble());
-    const bool showFlag2 = G.showFlag2Learners.toDouble() == 1;
-
-    // Each learner's sums over steps 1..35, walked step by step so that the
-    // tables are read in memory order.
-    std::vector<double> sumTodayPlays(kLearnerSlots);
-    std::vector<qint64> sumTodayPoints(kLearnerSlots), sumTotalPlays(kLearnerSlots), sumTotalPoints(kLearnerSlots);
-    for (int step = 1; step <= kMaxStep; ++step) {
-        const int base = stepLearnerIndex(step, 0);
-        for (int l = 1; l <= kMaxLearner; ++l) {
-            sumTodayPlays[l] += G.todayPlays[base + l];
-            sumTodayPoints[l] += G.todayPoints[base + l];
-            sumTotalPlays[l] += G.totalPlays[base + l];
-            sumTotalPoints[l] += G.totalPoints[base + l];
-        }
-    }
-
+    auto l = std::make_shared<RosterLayout>();
+    l->file = file;
+    l->schoolYear = schoolYear;
+    l->allFillsNine = allFillsNine;
+    l->showFlag2 = showFlag2;
+    l->problems = file->problems;
+    const std::vector<RosterEntry>& entries = file->entries;
+    l->use.resize(entries.size());
     // The line that listed each learner number, so that a second line with
     // the same number can never put another learner's name on it.
     std::vector<int> listedOnLine(kLearnerSlots, 0);
-    std::vector<WorkLine> work;
-    work.reserve(file.entries.size());
-    int position = 0;
-    for (const RosterEntry& e : file.entries) {
-        const int n = e.number;
-        if (listedOnLine[n] != 0) {
-            file.problems.push_back({e.line, QStringLiteral("生徒番号 %1 は %2行目ですでに使われています。")
-                                                 .arg(n).arg(listedOnLine[n])});
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const RosterEntry& e = entries[i];
+        if (listedOnLine[e.number] != 0) {
+            l->use[i] = RosterLayout::TakenNumber;
+            l->problems.push_back({e.line, QStringLiteral("生徒番号 %1 は %2行目ですでに使われています。")
+                                               .arg(e.number).arg(listedOnLine[e.number])});
             continue;
         }
-        int flag = e.displayFlag;
-        if (flag == 2 && showFlag2)
-            flag = 0;
+        const bool listed = e.displayFlag == 0 || (e.displayFlag == 2 && showFlag2);
+        l->use[i] = listed ? RosterLayout::Listed : RosterLayout::Stored;
+        if (!listed)
+            continue;
+        listedOnLine[e.number] = e.line;
+        const int grade = schoolYear - e.birthYear - 6;
+        const QString& label = labels().list[LabelTables::slot(grade)];
+        const qsizetype fill =
+            std::max<qsizetype>(0, fillWidth(grade, allFillsNine ? 1 : 0) - (label.size() + 1 + e.listName.size()));
+        LineBuffer head;
+        head.putRightAligned(e.birthYear, 4);
+        head.put(label);
+        head.put(u' ');
+        head.put(e.listName);
+        for (qsizetype k = 0; k < fill; ++k)
+            head.put(QChar(0x3000));
+        l->items.push_back({int(i), head.text(), false});
+    }
+    std::sort(l->items.begin(), l->items.end(),
+              [](const RosterLayout::Item& a, const RosterLayout::Item& b) { return a.head < b.head; });
+    for (size_t k = 1; k < l->items.size(); ++k)
+        l->items[k].sameHeadAsPrevious = l->items[k].head == l->items[k - 1].head;
+    std::stable_sort(l->problems.begin(), l->problems.end(),
+                     [](const RosterProblem& a, const RosterProblem& b) { return a.line < b.line; });
+    return l;
+}
 
-        G.learnerNames[n] = e.name;
+// The layouts of the two fill rules: the form switches between display
+// modes 0 and 1 as it opens.
+std::shared_ptr<const RosterLayout> layoutFor(const std::shared_ptr<const RosterFile>& file, int schoolYear,
+                                              bool allFillsNine, bool showFlag2)
+{
+    static std::shared_ptr<const RosterLayout> kept[2];
+    std::shared_ptr<const RosterLayout>& slot = kept[allFillsNine ? 1 : 0];
+    if (!slot || slot->file != file || slot->schoolYear != schoolYear || slot->showFlag2 != showFlag2)
+        slot = makeLayout(file, schoolYear, allFillsNine, showFlag2);
+    return slot;
+}
+
+// Stores a text unless the slot already shares it: every rebuild stores the
+// same roster again.
+void setText(QString& slot, const QString& value)
+{
+    if (!slot.isSharedWith(value))
+        slot = value;
+}
+
+// Each learner's sum of one statistics table over steps 1..35, walked step
+// by step so that the table is read in memory order.
+template <class T>
+std::vector<qint64> sumOverSteps(const std::vector<T>& table)
+{
+    std::vector<qint64> sum(kLearnerSlots);
+    for (int step = 1; step <= kMaxStep; ++step) {
+        const T* row = table.data() + stepLearnerIndex(step, 0);
+        for (int l = 1; l <= kMaxLearner; ++l)
+            sum[l] += qint64(row[l]);
+    }
+    return sum;
+}
+}
+
+StoredRoster storeRoster(const std::shared_ptr<const RosterFile>& file, int displayMode)
+{
+    const int schoolYear = int(G.schoolYear.toDouble());
+    const bool showFlag2 = G.showFlag2Learners.toDouble() == 1;
+    const std::shared_ptr<const RosterLayout> layout = layoutFor(file, schoolYear, displayMode == 1, showFlag2);
+    const std::vector<RosterEntry>& entries = file->entries;
+
+    // The shared tables, in the roster's line order: a later line of a
+    // number that no listed line holds replaces an earlier one.
+    int position = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const RosterLayout::Use use = layout->use[i];
+        if (use == RosterLayout::TakenNumber)
+            continue;
+        const RosterEntry& e = entries[i];
+        const int n = e.number;
+        setText(G.learnerNames[n], e.name);
         G.learnerBirthYears[n] = e.birthYear;
         const int grade = schoolYear - e.birthYear - 6;
         if (grade >= 0 && grade <= 10)
-            G.learnerGradeLabels[n] = gradeLabel(grade);
-        if (flag != 0)
+            setText(G.learnerGradeLabels[n], labels().full[LabelTables::slot(grade)]);
+        if (use != RosterLayout::Listed)
             continue;
-
         // Distinct numbers of 1..5000 never fill more than 5000 positions.
         ++position;
-        listedOnLine[n] = e.line;
         G.rosterOrder[position] = Var(n);
         RosterRecord& r = G.rosterRecords[position];
         r.number = Var(n);
         r.birthYear = Var(int(e.birthYear));
         r.int1 = Var(int(e.spareInt1));
         r.int2 = Var(int(e.spareInt2));
-        r.name = e.name;
+        setText(r.name, e.name);
         r.displayFlag = Var();
-        r.text1 = e.spareText1;
-        r.text2 = e.spareText2;
-
-        const QString label = listLabel(grade);
-        const QString name = listName(e.name);
-        const int fill = std::max<qsizetype>(0, fillWidth(grade, displayMode) - (label.size() + 1 + name.size()));
-        const qint64 todayPlaysSum = std::llround(sumTodayPlays[n]);
-        QString x, y;
-        switch (displayMode) {
-        case 0: x = todayPlaysText(todayPlaysSum); y = totalPlaysText(sumTotalPlays[n]); break;
-        case 1: x = todayPointsText(sumTodayPoints[n]); y = totalPointsText(sumTotalPoints[n]); break;
-        case 2: x = todayPointsText(sumTodayPoints[n]); y = todayPlaysText(todayPlaysSum); break;
-        default: x = totalPointsText(sumTotalPoints[n]); y = totalPlaysText(sumTotalPlays[n]); break;
-        }
-        WorkLine w;
-        w.birthYear = e.birthYear;
-        w.number = e.number;
-        w.text = QString::number(e.birthYear) + label + u' ' + name + kFullWidthBlank.repeated(fill) + x + u'/' + y
-            + u'*' + QString::number(n);
-        work.push_back(std::move(w));
+        setText(r.text1, e.spareText1);
+        setText(r.text2, e.spareText2);
     }
     G.rosterCount = Var(position);
-    std::sort(work.begin(), work.end(), [](const WorkLine& a, const WorkLine& b) { return a.text < b.text; });
-    std::stable_sort(file.problems.begin(), file.problems.end(),
-                     [](const RosterProblem& a, const RosterProblem& b) { return a.line < b.line; });
-    return work;
-}
 
-LearnerList filterWorkLines(const std::vector<WorkLine>& sorted, int schoolYear, const QString& filter)
-{
-    LearnerList out;
-    for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
-        const int grade = schoolYear - it->birthYear - 6;
-        if (!filterTakes(filter, grade))
+    // The two counts of the display mode, summed over the steps.
+    struct Field { Count kind; const std::vector<qint64>* sum; };
+    std::vector<qint64> todayPlays, todayPoints, totalPlays, totalPoints;
+    auto need = [&](Count kind) -> Field {
+        switch (kind) {
+        case Count::TodayPlays:
+            // Whole counts held as reals; summing their whole values is exact.
+            if (todayPlays.empty())
+                todayPlays = sumOverSteps(G.todayPlays);
+            return {kind, &todayPlays};
+        case Count::TodayPoints:
+            if (todayPoints.empty())
+                todayPoints = sumOverSteps(G.todayPoints);
+            return {kind, &todayPoints};
+        case Count::TotalPlays:
+            if (totalPlays.empty())
+                totalPlays = sumOverSteps(G.totalPlays);
+            return {kind, &totalPlays};
+        default:
+            if (totalPoints.empty())
+                totalPoints = sumOverSteps(G.totalPoints);
+            return {kind, &totalPoints};
+        }
+    };
+    Field x, y;
+    switch (displayMode) {
+    case 0: x = need(Count::TodayPlays); y = need(Count::TotalPlays); break;
+    case 1: x = need(Count::TodayPoints); y = need(Count::TotalPoints); break;
+    case 2: x = need(Count::TodayPoints); y = need(Count::TodayPlays); break;
+    default: x = need(Count::TotalPoints); y = need(Count::TotalPlays); break;
+    }
+
+    StoredRoster out;
+    out.problems = layout->problems;
+    std::vector<WorkLine>& work = out.work;
+    work.reserve(layout->items.size());
+    for (const RosterLayout::Item& item : layout->items) {
+        const RosterEntry& e = entries[item.entry];
+        LineBuffer t;
+        t.put(item.head);
+        putCount(t, x.kind, (*x.sum)[e.number]);
+        t.put(u'/');
+        putCount(t, y.kind, (*y.sum)[e.number]);
+        t.put(u'*');
+        t.putRightAligned(e.number, 0);
+        work.push_back({t.text(), e.birthYear, e.number});
+    }
+    // Learners whose lines agree up to the counts are ordered by the rest.
+    for (size_t k = 1; k < work.size();) {
+        if (!layout->items[k].sameHeadAsPrevious) {
+            ++k;
             continue;
-        const qsizetype star = it->text.indexOf(u'*');
-        out.visible << it->text.mid(4, star - 4);
-        out.parallel << it->text.mid(4, star + 1);
+        }
+        size_t end = k + 1;
+        while (end < work.size() && layout->items[end].sameHeadAsPrevious)
+            ++end;
+        std::sort(work.begin() + qsizetype(k - 1), work.begin() + qsizetype(end),
+                  [](const WorkLine& a, const WorkLine& b) { return a.text < b.text; });
+        k = end;
     }
     return out;
+}
+
+std::vector<int> listOrder(const std::vector<WorkLine>& sorted, int schoolYear, const QString& filter)
+{
+    std::vector<int> order;
+    order.reserve(sorted.size());
+    for (int i = int(sorted.size()) - 1; i >= 0; --i)
+        if (filterTakes(filter, schoolYear - sorted[i].birthYear - 6))
+            order.push_back(i);
+    return order;
+}
+
+QString visibleLine(const WorkLine& w)
+{
+    return w.text.mid(4, w.text.indexOf(u'*') - 4);
+}
+
+QString parallelLine(const WorkLine& w)
+{
+    // The "*" and up to four digits of the number: every number of 1..5000.
+    return w.text.mid(4, w.text.indexOf(u'*') + 1);
 }
 
 QString numberAfterStar(const QString& parallelLine)
@@ -397,21 +643,21 @@ QString numberAfterStar(const QString& parallelLine)
     return star < 0 ? QString() : parallelLine.mid(star + 1);
 }
 
-QString rosterProblemsMessage(const RosterFile& file)
+QString rosterProblemsMessage(const QString& path, const std::vector<RosterProblem>& problems)
 {
-    if (file.problems.empty())
+    if (problems.empty())
         return QString();
-    const QString where = QDir::toNativeSeparators(file.path);
-    if (file.problems.front().line == 0)
+    const QString where = QDir::toNativeSeparators(path);
+    if (problems.front().line == 0)
         return QStringLiteral("名簿ファイル「%1」を読み込めません。\r\n%2\r\n先生に知らせてください。")
-            .arg(where, file.problems.front().reason);
+            .arg(where, problems.front().reason);
     QString m = QStringLiteral("名簿ファイル「%1」に読み込めない行があります。\r\n"
                                "これらの行の生徒は一覧に出ません。先生に知らせてください。\r\n")
                     .arg(where);
     int shown = 0;
-    for (const RosterProblem& p : file.problems) {
+    for (const RosterProblem& p : problems) {
         if (shown == kProblemsShown) {
-            m += QStringLiteral("\r\nほかに%1行あります。").arg(file.problems.size() - shown);
+            m += QStringLiteral("\r\nほかに%1行あります。").arg(problems.size() - shown);
             break;
         }
         m += QStringLiteral("\r\n%1行目: %2").arg(p.line).arg(p.reason);

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 class Var;
@@ -21,6 +22,7 @@ struct RosterEntry {
     qint16 displayFlag = 0;
     QString spareText1;      // 20 characters
     QString spareText2;      // 20 characters
+    QString listName;        // the name as the list shows it (listName())
 };
 
 // A line that could not be taken, with the reason in Japanese.
@@ -35,13 +37,15 @@ struct RosterFile {
     std::vector<RosterProblem> problems;  // in file order
 };
 
-// Reads the roster line by line.  A line that is not a sound record (not
+// Reads the roster line by line.  The lines are parsed again only when the
+// file's content has changed since the last read, since the sign-in form
+// reads it at every rebuild of its list.  A line that is not a sound record (not
 // exactly 8 items, an item of the wrong kind, a learner number outside
 // 1..5000, a birth year not of four digits, bytes that are not CP932) is
 // left out and noted, so one bad line never keeps the rest of the school
 // from signing in.  A missing or unreadable file gives no entries and one
 // problem of line 0.
-RosterFile readRosterFile(const QString& path);
+std::shared_ptr<const RosterFile> readRosterFile(const QString& path);
 // The same for text already decoded (tests, and the fallback of a file that
 // holds bytes that are not CP932).
 void parseRosterLine(const QString& text, int line, RosterFile& out);
@@ -92,26 +96,32 @@ struct WorkLine {
     qint16 number = 0;
 };
 
+struct StoredRoster {
+    // The hidden work list: one line per listed learner, in text order: by
+    // the line up to its counts, then by the rest.  Every line starts with
+    // the four-digit birth year, so the oldest come first.
+    std::vector<WorkLine> work;
+    // The file's problems and the lines left out because a listed line
+    // already took their learner number, by line.
+    std::vector<RosterProblem> problems;
+};
 // Stores the roster into the shared tables (by-number names, birth years and
 // grade labels; roster order, count and records) for the school year in
-// G.schoolYear and G.showFlag2Learners, and returns the work lines of the
-// listed learners sorted by their text (the hidden work list).  The counts
-// come from the statistics tables as Main1::CountPlays last filled them.
-// Lines whose learner number a listed line already took are left out and
-// noted in file.problems.
-std::vector<WorkLine> storeRoster(RosterFile& file, int displayMode);
+// G.schoolYear and G.showFlag2Learners, and builds the work lines of the
+// listed learners.  The counts come from the statistics tables as
+// Main1::CountPlays last filled them.
+StoredRoster storeRoster(const std::shared_ptr<const RosterFile>& file, int displayMode);
 
-// The visible list lines (after line 0) and their parallel lines, youngest
-// learners first, as the filter takes them.
-struct LearnerList {
-    QStringList visible;     // List1 from line 1
-    QStringList parallel;    // List3: the List1 line, "*", the learner number
-};
-LearnerList filterWorkLines(const std::vector<WorkLine>& sorted, int schoolYear, const QString& filter);
-
+// The visible list from its line 1: positions in the sorted work list,
+// youngest learners first, as the filter takes them.
+std::vector<int> listOrder(const std::vector<WorkLine>& sorted, int schoolYear, const QString& filter);
+// A visible line: the work line without its birth year, "*" and number.
+QString visibleLine(const WorkLine& w);
+// Its parallel line: the visible line, "*" and the learner number.
+QString parallelLine(const WorkLine& w);
 // The text after the first "*" of a parallel line: the learner number.
 QString numberAfterStar(const QString& parallelLine);
 
 // One message naming the file and its bad lines (at most the first ten), or
 // "" when the roster had none.
-QString rosterProblemsMessage(const RosterFile& file);
+QString rosterProblemsMessage(const QString& path, const std::vector<RosterProblem>& problems);

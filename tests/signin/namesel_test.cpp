@@ -3,6 +3,7 @@
 // revision's variants.
 #include "signin/namesel.h"
 
+#include "signin/listbox.h"
 #include "foundation/edition.h"
 #include "foundation/frmver.h"
 #include "foundation/gradefile.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QLockFile>
 #include <QPushButton>
 #include <QRadioButton>
@@ -98,13 +98,13 @@ protected:
     {
         QStringList l;
         for (int i = 0; i < f->List1->count(); ++i)
-            l << f->List1->item(i)->text();
+            l << f->List1->text(i);
         return l;
     }
     static int rowOf(const namesel* f, const QString& name)
     {
         for (int i = 1; i < f->List1->count(); ++i)
-            if (f->List1->item(i)->text().contains(name))
+            if (f->List1->text(i).contains(name))
                 return i;
         return -1;
     }
@@ -233,7 +233,9 @@ TEST_F(NameselTest, TheFilterAndTheDisplayModeRebuildTheList)
     EXPECT_EQ(f->displayMode, 0);
     EXPECT_EQ(lines(f), QStringList({QStringLiteral("－－－－－－"),
                                      QStringLiteral("小2 山田太郎") + kFW.repeated(2) + QStringLiteral("  2回/    2回")}));
-    EXPECT_EQ(f->List3, QStringList({lines(f)[1] + QStringLiteral("*7")}));
+    ASSERT_EQ(f->List3Count(), 1);
+    EXPECT_EQ(f->List3Line(0), lines(f)[1] + QStringLiteral("*7"));
+    EXPECT_EQ(f->List2.size(), 4u) << "the work list holds every listed learner";
 }
 
 TEST_F(NameselTest, ReturningFromTheAboutBoxRunsActivationAgain)
@@ -246,7 +248,8 @@ TEST_F(NameselTest, ReturningFromTheAboutBoxRunsActivationAgain)
 
     QString shownTitle;
     bool wasModal = false;
-    QTimer::singleShot(0, [&] {
+    // Closed a moment after it opens, as a learner would.
+    QTimer::singleShot(50, [&] {
         if (auto* about = Forms::find<frmver>()) {
             shownTitle = about->Label1->text();
             wasModal = about->isModal();
@@ -285,7 +288,7 @@ TEST_F(NameselTest, TheLauncherIsStartedWithItsArgumentAndTheProgramEnds)
         G.devFolderMode = c.devMode;
         namesel* f = open();
         EXPECT_EQ(f->Picture8->isHidden(), c.devMode == 0);
-        EXPECT_THROW(key(f->List1, Qt::Key_0, QStringLiteral("0")), ProgramEnded);
+        EXPECT_THROW(f->Form_KeyPress('0'), ProgramEnded);
         ASSERT_EQ(started.size(), 1u);
         EXPECT_EQ(started[0].program, c.program);
         EXPECT_EQ(started[0].args, c.args);
@@ -300,7 +303,7 @@ TEST_F(NameselTest, ALauncherThatCannotStartIsNamedBeforeTheEnd)
 {
     startSucceeds = false;
     namesel* f = open();
-    EXPECT_THROW(f->Command7->click(), ProgramEnded);
+    EXPECT_THROW(f->Command7_Click(), ProgramEnded);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains(QDir::toNativeSeparators(started[0].program))) << messages[0].text.toStdString();
     EXPECT_EQ(programEnds, 1);
@@ -343,7 +346,7 @@ TEST_F(NameselTest, TheOlderRevisionRefusesASecondRunningCopy)
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, kSecondCopyText);
         EXPECT_EQ(messages[0].title, QStringLiteral("注意"));
-        EXPECT_EQ(messages[0].flags, MsgOk | MsgCritical);
+        EXPECT_EQ(messages[0].flags, int(MsgOk) | MsgCritical);
         Forms::unloadAll();
 
         // The newer revision runs beside another copy.

@@ -19,20 +19,29 @@ protected:
         G.schoolYear = Var(2026);
         G.showFlag2Learners = Var(0);
     }
-    RosterFile parse(const QStringList& lines)
+    static std::shared_ptr<const RosterFile> parse(const QStringList& lines)
     {
-        RosterFile f;
-        f.path = QStringLiteral("/data/新名簿.txt");
+        auto f = std::make_shared<RosterFile>();
+        f->path = QStringLiteral("/data/新名簿.txt");
         int n = 0;
         for (const QString& l : lines)
-            parseRosterLine(l, ++n, f);
+            parseRosterLine(l, ++n, *f);
         return f;
     }
-    // The visible lines for a roster, one display mode and one filter.
+    // The visible lines and their parallel lines, as the list shows them.
+    struct Lines { QStringList visible, parallel; };
+    static Lines show(const std::vector<WorkLine>& work, const QString& filter = QStringLiteral("全学年"))
+    {
+        Lines l;
+        for (int i : listOrder(work, 2026, filter)) {
+            l.visible << visibleLine(work[i]);
+            l.parallel << parallelLine(work[i]);
+        }
+        return l;
+    }
     QStringList listed(const QStringList& lines, int mode, const QString& filter = QStringLiteral("全学年"))
     {
-        RosterFile f = parse(lines);
-        return filterWorkLines(storeRoster(f, mode), 2026, filter).visible;
+        return show(storeRoster(parse(lines), mode).work, filter).visible;
     }
     static void addStats(int learner, int step, float todayPlays, int todayPoints, int totalPlays, int totalPoints)
     {
@@ -52,7 +61,7 @@ QString line(int n, int year, const QString& name, int flag = 0)
 
 TEST_F(RosterTest, SoundLinesAreReadWithTheirFieldsCutOrFilledToTwentyCharacters)
 {
-    RosterFile f = parse({QStringLiteral("12,2015,3,4,\"山田太郎\",0,\"メモ\",\"\""),
+    const RosterFile f = *parse({QStringLiteral("12,2015,3,4,\"山田太郎\",0,\"メモ\",\"\""),
                           QStringLiteral("  "),  // a blank line is no record
                           QStringLiteral("\"13\",2014,,,\"ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶ\",2,x,y")});
     ASSERT_TRUE(f.problems.empty()) << f.problems.front().reason.toStdString();
@@ -91,7 +100,7 @@ TEST_F(RosterTest, MalformedLinesAreLeftOutWithTheirLineAndReason)
         {QStringLiteral("7.5,2015,0,0,\"半端\",0,\"\",\"\""), QStringLiteral("生徒番号")},
     };
     for (const Case& c : cases) {
-        RosterFile f = parse({line(1, 2015, QStringLiteral("良い行")), c.text});
+        const RosterFile f = *parse({line(1, 2015, QStringLiteral("良い行")), c.text});
         SCOPED_TRACE(c.text.toStdString());
         ASSERT_EQ(f.entries.size(), 1u) << "the good line stays";
         ASSERT_EQ(f.problems.size(), 1u);
@@ -108,26 +117,27 @@ TEST_F(RosterTest, ABadLineInTheFileNeverKeepsTheRestFromSigningIn)
     bytes += *cp932::encode(line(3, 2016, QStringLiteral("三郎")) + QStringLiteral("\r\n"));
     writeBytes(QStringLiteral("data/新名簿.txt"), bytes);
 
-    RosterFile f = readRosterFile(path(QStringLiteral("data/新名簿.txt")));
+    const RosterFile f = *readRosterFile(path(QStringLiteral("data/新名簿.txt")));
     ASSERT_EQ(f.entries.size(), 2u);
     EXPECT_EQ(f.entries[1].number, 3);
     EXPECT_EQ(f.entries[1].line, 3);
     ASSERT_EQ(f.problems.size(), 1u);
     EXPECT_EQ(f.problems[0].line, 2);
 
-    const QString m = rosterProblemsMessage(f);
+    const QString m = rosterProblemsMessage(f.path, f.problems);
     EXPECT_TRUE(m.contains(QStringLiteral("新名簿.txt"))) << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("2行目"))) << m.toStdString();
 }
 
 TEST_F(RosterTest, AMissingRosterIsOneProblemNamingTheFile)
 {
-    RosterFile f = readRosterFile(path(QStringLiteral("nowhere/新名簿.txt")));
+    const RosterFile f = *readRosterFile(path(QStringLiteral("nowhere/新名簿.txt")));
     EXPECT_TRUE(f.entries.empty());
     ASSERT_EQ(f.problems.size(), 1u);
     EXPECT_EQ(f.problems[0].line, 0);
-    EXPECT_TRUE(rosterProblemsMessage(f).contains(QStringLiteral("nowhere"))) << rosterProblemsMessage(f).toStdString();
-    EXPECT_TRUE(rosterProblemsMessage(RosterFile{}).isEmpty());
+    const QString m = rosterProblemsMessage(f.path, f.problems);
+    EXPECT_TRUE(m.contains(QStringLiteral("nowhere"))) << m.toStdString();
+    EXPECT_TRUE(rosterProblemsMessage(f.path, {}).isEmpty());
 }
 
 TEST_F(RosterTest, SchoolYearTurnsInTheStartMonth)
@@ -204,9 +214,10 @@ TEST_F(RosterTest, ListLinesOfEachDisplayMode)
 TEST_F(RosterTest, SharedTablesHoldTheRosterByNumberAndInFileOrder)
 {
     G.learnerGradeLabels[30] = QStringLiteral("前のまま");
-    RosterFile f = parse({line(20, 2016, QStringLiteral(" 田中 ")), line(30, 1990, QStringLiteral("先生"), 9),
-                          line(10, 2018, QStringLiteral("鈴木"))});
-    const std::vector<WorkLine> work = storeRoster(f, 0);
+    const std::vector<WorkLine> work = storeRoster(parse({line(20, 2016, QStringLiteral(" 田中 ")),
+                                                          line(30, 1990, QStringLiteral("先生"), 9),
+                                                          line(10, 2018, QStringLiteral("鈴木"))}),
+                                                   0).work;
     EXPECT_EQ(G.rosterCount.toDouble(), 2);
     EXPECT_EQ(G.rosterOrder[1].toDouble(), 20);
     EXPECT_EQ(G.rosterOrder[2].toDouble(), 10);
@@ -223,7 +234,7 @@ TEST_F(RosterTest, SharedTablesHoldTheRosterByNumberAndInFileOrder)
     ASSERT_EQ(work.size(), 2u);
     EXPECT_TRUE(work[0].text < work[1].text) << "the work list is sorted by its text";
 
-    const LearnerList l = filterWorkLines(work, 2026, QStringLiteral("全学年"));
+    const Lines l = show(work);
     EXPECT_TRUE(l.visible[1].startsWith(QStringLiteral("小4 田中") + kFW)) << "the list shows the trimmed name";
     EXPECT_EQ(l.parallel[1], l.visible[1] + QStringLiteral("*20"));
     EXPECT_EQ(numberAfterStar(l.parallel[1]), QStringLiteral("20"));
@@ -231,8 +242,7 @@ TEST_F(RosterTest, SharedTablesHoldTheRosterByNumberAndInFileOrder)
 
 TEST_F(RosterTest, AnEmptyRosterListsNobody)
 {
-    RosterFile f = parse({});
-    EXPECT_TRUE(storeRoster(f, 0).empty());
+    EXPECT_TRUE(storeRoster(parse({}), 0).work.empty());
     EXPECT_EQ(G.rosterCount.toDouble(), 0);
     EXPECT_TRUE(G.rosterCount.isNumber());
 }
@@ -300,8 +310,7 @@ TEST_F(RosterTest, NamesThatWouldBreakALineNeverPointAtAnotherLearner)
 {
     // "*" would end the line before the learner number, "/" would cut the
     // double-click text; both show as their full-width twins.
-    RosterFile f = parse({line(41, 2016, QStringLiteral("A*12/B"))});
-    const LearnerList l = filterWorkLines(storeRoster(f, 0), 2026, QStringLiteral("全学年"));
+    const Lines l = show(storeRoster(parse({line(41, 2016, QStringLiteral("A*12/B"))}), 0).work);
     ASSERT_EQ(l.visible.size(), 1);
     EXPECT_TRUE(l.visible[0].startsWith(QStringLiteral("小4 A＊12／B"))) << l.visible[0].toStdString();
     EXPECT_EQ(numberAfterStar(l.parallel[0]), QStringLiteral("41"));
@@ -311,8 +320,7 @@ TEST_F(RosterTest, NamesThatWouldBreakALineNeverPointAtAnotherLearner)
 
 TEST_F(RosterTest, ALongNameGetsNoFillAndIsNeverCut)
 {
-    RosterFile f = parse({line(5, 2016, QStringLiteral("寿限無寿限無五劫の擦り切れ"))});
-    const LearnerList l = filterWorkLines(storeRoster(f, 0), 2026, QStringLiteral("全学年"));
+    const Lines l = show(storeRoster(parse({line(5, 2016, QStringLiteral("寿限無寿限無五劫の擦り切れ"))}), 0).work);
     ASSERT_EQ(l.visible.size(), 1);
     EXPECT_EQ(l.visible[0], QStringLiteral("小4 寿限無寿限無五劫の擦り切れ     /     ") + kFW);
 }
@@ -322,31 +330,34 @@ TEST_F(RosterTest, ASecondLineWithATakenNumberIsLeftOutAndNamed)
     // Learner 5 is listed on line 1.  Line 2 (unlisted) and line 3 (listed)
     // reuse the number and would otherwise put their names on learner 5.
     // Line 4 reuses the number of an unlisted line, which a listed line may.
-    RosterFile f = parse({line(5, 2016, QStringLiteral("本人")), line(5, 2015, QStringLiteral("別人"), 9),
-                          line(5, 2014, QStringLiteral("他人")), line(6, 2016, QStringLiteral("旧"), 9),
-                          line(6, 2017, QStringLiteral("新"))});
-    const LearnerList l = filterWorkLines(storeRoster(f, 0), 2026, QStringLiteral("全学年"));
-    EXPECT_EQ(l.visible.size(), 2);
+    const StoredRoster stored = storeRoster(parse({line(5, 2016, QStringLiteral("本人")),
+                                                   line(5, 2015, QStringLiteral("別人"), 9),
+                                                   line(5, 2014, QStringLiteral("他人")),
+                                                   line(6, 2016, QStringLiteral("旧"), 9),
+                                                   line(6, 2017, QStringLiteral("新"))}),
+                                            0);
+    EXPECT_EQ(stored.work.size(), 2u);
     EXPECT_EQ(trimBlanks(G.learnerNames[5]), QStringLiteral("本人"));
     EXPECT_EQ(G.learnerBirthYears[5], 2016);
     EXPECT_EQ(trimBlanks(G.learnerNames[6]), QStringLiteral("新"));
-    ASSERT_EQ(f.problems.size(), 2u);
-    EXPECT_EQ(f.problems[0].line, 2);
-    EXPECT_EQ(f.problems[1].line, 3);
-    EXPECT_TRUE(f.problems[1].reason.contains(QStringLiteral("1行目"))) << f.problems[1].reason.toStdString();
+    ASSERT_EQ(stored.problems.size(), 2u);
+    EXPECT_EQ(stored.problems[0].line, 2);
+    EXPECT_EQ(stored.problems[1].line, 3);
+    EXPECT_TRUE(stored.problems[1].reason.contains(QStringLiteral("1行目"))) << stored.problems[1].reason.toStdString();
 }
 
 TEST_F(RosterTest, FiveThousandLearnersFillEveryPosition)
 {
-    RosterFile f;
-    f.path = QStringLiteral("x");
+    auto f = std::make_shared<RosterFile>();
     for (int n = 1; n <= 5000; ++n)
-        parseRosterLine(line(n, 2010 + n % 10, QStringLiteral("生徒%1").arg(n)), n, f);
-    parseRosterLine(line(77, 2012, QStringLiteral("重複")), 5001, f);
-    const std::vector<WorkLine> work = storeRoster(f, 1);
-    EXPECT_EQ(work.size(), 5000u);
+        parseRosterLine(line(n, 2010 + n % 10, QStringLiteral("生徒%1").arg(n)), n, *f);
+    parseRosterLine(line(77, 2012, QStringLiteral("重複")), 5001, *f);
+    const StoredRoster stored = storeRoster(f, 1);
+    EXPECT_EQ(stored.work.size(), 5000u);
     EXPECT_EQ(G.rosterCount.toDouble(), 5000);
     EXPECT_EQ(G.rosterOrder[5000].toDouble(), 5000);
-    ASSERT_EQ(f.problems.size(), 1u);
-    EXPECT_EQ(f.problems[0].line, 5001);
+    ASSERT_EQ(stored.problems.size(), 1u);
+    EXPECT_EQ(stored.problems[0].line, 5001);
+    for (size_t i = 1; i < stored.work.size(); ++i)
+        ASSERT_LT(stored.work[i - 1].text, stored.work[i].text) << "the work list is in text order";
 }
