@@ -5,6 +5,7 @@
 #include "foundation/frmver.h"
 #include "platform/forms.h"
 #include "signin/namesel.h"
+#include "stepmenu/seisekitime1.h"
 
 namespace {
 template <class T>
@@ -20,4 +21,5 @@ void registerForms()
     reg<BASEFRM>();
     reg<frmver>();
     reg<namesel>();
+    reg<seisekitime1>();
 }
