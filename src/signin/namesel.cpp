@@ -162,7 +162,8 @@ void namesel::layOut()
     for (int i = 0; i < 4; ++i)
         Option1[i]->setGeometry(30 + i * (w - 60) / 4, 166, (w - 60) / 4 - 6, 30);
     List1->setGeometry(10, 204, w - 20, h - 204 - 88);
-    const int columnWidth = std::max(60, (List1->viewport()->width() - 2) / 3);
+    // From the list's own new size: its viewport follows only later.
+    const int columnWidth = std::max(60, (List1->contentsRect().width() - 2) / 3);
     List1->setGridSize(QSize(columnWidth, List1->fontMetrics().height() + 4));
     Command1->setGeometry(30, h - 76, 150, 64);
     Command14->setGeometry(w - 430, h - 78, 200, 68);
