@@ -302,6 +302,13 @@ ItemWriter& ItemWriter::number(double n)
     return *this;
 }
 
+ItemWriter& ItemWriter::bare(const QString& s)
+{
+    sep();
+    out_ += s;
+    return *this;
+}
+
 ItemWriter& ItemWriter::item(const Var& v)
 {
     if (v.isNumber())

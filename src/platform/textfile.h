@@ -81,6 +81,9 @@ class ItemWriter {
 public:
     ItemWriter& text(const QString& s);
     ItemWriter& number(double n);
+    // A text written as it stands, without quotes (for files whose writer
+    // uses no quotes); it must hold no comma or line end.
+    ItemWriter& bare(const QString& s);
     ItemWriter& item(const Var& v);
     ItemWriter& endLine();
     const QString& result() const { return out_; }

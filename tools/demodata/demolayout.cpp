@@ -1,0 +1,176 @@
+// The demo installation: the path file, the data root with the common
+// settings, the roster and one data folder per edition with its standards
+// table, and the four program folders with their region files and worksheet
+// sources.  Every text file is CP932.  Settings, roster and tables are
+// written afresh each time; grade files that earlier demo runs recorded are
+// kept.
+#include "demolayout.h"
+
+#include "platform/textfile.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+const QStringList kEditions = {QStringLiteral("Talvora"), QStringLiteral("Sembrin"),
+                               QStringLiteral("Quellan"), QStringLiteral("Dravik")};
+
+void write(const QString& path, const QString& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    replaceTextFile(path, text);
+}
+
+QString pathFile(const QString& dataRoot)
+{
+    ItemWriter w;
+    w.text(dataRoot);
+    for (int i = 2; i <= 10; ++i)
+        w.number(0);
+    return w.endLine().result();
+}
+
+QString commonSettings(const QString& keyFolder)
+{
+    ItemWriter w;
+    w.number(4).endLine();                             // school year starts in April
+    w.text(QStringLiteral("12345青葉台教室")).endLine(); // site code and site text
+    w.number(1).endLine();                             // list learners whose flag is 2
+    w.number(0).endLine();
+    w.text(keyFolder).endLine();                       // key-file folder of the older editions
+    w.text(QStringLiteral("sensei")).endLine();        // teacher password of the newer editions
+    for (int i = 7; i <= 10; ++i)
+        w.number(0).endLine();
+    return w.result();
+}
+
+// Learners of every school year, counted from the school year of today so
+// the labels stay right whenever the demo is laid out.
+QString roster()
+{
+    const QDate d = QDate::currentDate();
+    const int schoolYear = d.month() < 4 ? d.year() - 1 : d.year();
+    struct Learner { int number; int grade; const char* name; int flag; };
+    const Learner learners[] = {
+        {1, 4, "青木　陽菜", 0},   {2, 4, "石井　湊", 0},     {3, 5, "上田　結衣", 0},
+        {4, 5, "江口　蓮", 0},     {5, 6, "大西　葵", 0},     {6, 6, "加藤　大翔", 0},
+        {7, 3, "木村　芽依", 0},   {8, 2, "工藤　悠真", 0},   {9, 1, "小林　紬", 0},
+        {10, 0, "佐藤　颯", 0},    {11, -1, "清水　陽葵", 0}, {12, 7, "鈴木　樹", 0},
+        {13, 7, "高橋　凛", 0},    {14, 8, "田中　朝陽", 0},  {15, 8, "土屋　咲良", 0},
+        {16, 9, "中村　律", 0},    {17, 9, "西田　美月", 0},  {18, 10, "野口　奏太", 0},
+        {19, 11, "橋本　杏", 0},   {20, 13, "林　健一", 0},   {21, 5, "福田　琴音", 2},
+        {22, 6, "藤井　蒼", 2},    {23, 8, "松本　楓", 9},    {24, 4, "村上　智也", 9},
+        {25, 6, "森　千尋", 0},    {26, 4, "山口　ひなた", 0}, {27, 7, "吉田　悠斗", 0},
+        {28, 5, "渡辺　心春", 0},  {29, 9, "髙木　蒼空", 0},  {30, 8, "齋藤　美羽", 0},
+        {900, 30, "先生", 0},      {901, 40, "★山田", 0},    {902, 35, "佐々木先生", 0},
+    };
+    ItemWriter w;
+    for (const auto& l : learners) {
+        w.number(l.number).number(schoolYear - l.grade - 6).number(0).number(0);
+        w.text(QString::fromUtf8(l.name)).number(l.flag).text(QString()).text(QString()).endLine();
+    }
+    return w.result();
+}
+
+struct StepStandard { int pass, lowest, targetPoints, targetPlays; double rate; int playLimit, pointLimit, recentDays, overdoDays; };
+
+QString standardsTable(int stepCount)
+{
+    ItemWriter w;
+    for (const char* caption : {"目標Time", "最低Time", "ｸﾘｱﾎﾟｲﾝﾄ", "ｸﾘｱ回数", "ﾎﾟｲﾝﾄ倍率", "禁回", "禁点", "判期間", "禁期間"})
+        w.bare(QString::fromUtf8(caption));
+    // The last three columns have no caption.
+    w.item(Var()).item(Var()).item(Var()).endLine();
+    auto row = [&w](const StepStandard& s) {
+        w.number(s.pass).number(s.lowest).number(s.targetPoints).number(s.targetPlays).number(s.rate);
+        w.number(s.playLimit).number(s.pointLimit).number(s.recentDays).number(s.overdoDays);
+        w.item(Var()).item(Var()).item(Var()).endLine();
+    };
+    // The learning step: the step menu sets its pass times itself.
+    row({600, 600, 9999, 9999, 1.0, 0, 0, 7, 1});
+    if (stepCount == 3) {
+        row({90, 150, 40, 3, 1.0, 8, 150, 7, 1});
+        row({120, 200, 40, 3, 1.5, 0, 0, 7, 1});
+        return w.result();
+    }
+    // Click and naming steps of groups 1 to 3, then of the whole map.
+    row({30, 60, 30, 3, 1.0, 10, 150, 7, 1});
+    row({40, 80, 30, 3, 1.0, 10, 150, 7, 1});
+    row({30, 60, 30, 3, 1.0, 10, 150, 7, 1});
+    row({40, 80, 30, 3, 1.0, 10, 150, 7, 1});
+    row({35, 70, 30, 3, 1.2, 10, 150, 7, 1});
+    row({45, 90, 30, 3, 1.2, 10, 150, 7, 1});
+    row({90, 150, 40, 3, 1.5, 0, 0, 7, 1});
+    row({120, 200, 40, 3, 1.5, 0, 0, 7, 1});
+    return w.result();
+}
+
+// A few question lines for the worksheet builder, nine items each.
+QString worksheetSource(const QString& regionsFile)
+{
+    ItemWriter w;
+    ItemReader in = ItemReader::open(regionsFile);
+    int line = 0;
+    while (!in.atEnd()) {
+        const int group = in.nextInt32();
+        const QString name = in.nextText();
+        const QString second = in.nextText();
+        in.next();
+        in.next();
+        in.next();
+        if (++line <= 4 || group == 0)
+            continue;
+        w.number(group).text(name).text(second == QStringLiteral("*") ? QString() : second).text(QString());
+        for (int i = 5; i <= 9; ++i)
+            w.item(Var());
+        w.endLine();
+    }
+    return w.result();
+}
+
+// The region file's source is UTF-8 in the tree; the program reads CP932.
+QString utf8File(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DataFileError(path, QStringLiteral("ファイルがありません。"));
+    return QString::fromUtf8(f.readAll());
+}
+
+void copyProgram(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        throw DataFileError(to, QStringLiteral("プログラムをコピーできません（%1）。").arg(from));
+}
+}
+
+void layOutDemo(const QString& demoFolder, const QString& programsFolder, const QString& editionsSource)
+{
+    const QString demo = QDir(demoFolder).absolutePath();
+    const QString dataRoot = demo + QStringLiteral("/data/");
+    write(demo + QStringLiteral("/パスデータ.txt"), pathFile(dataRoot));
+    const QString keyFolder = demo + QStringLiteral("/鍵");
+    QDir().mkpath(keyFolder);
+    write(dataRoot + QStringLiteral("共通データ.txt"), commonSettings(keyFolder));
+    write(dataRoot + QStringLiteral("新名簿.txt"), roster());
+    QDir().mkpath(dataRoot + QStringLiteral("音フォルダ"));
+    for (const QString& ed : kEditions) {
+        const int steps = ed == QStringLiteral("Dravik") ? 3 : 9;
+        write(dataRoot + ed + QStringLiteral("/タイム回数データ.txt"), standardsTable(steps));
+        const QString folder = demo + u'/' + ed;
+        QDir().mkpath(folder);
+        const QString regions = editionsSource + u'/' + ed + QStringLiteral("/regions.txt");
+        write(folder + QStringLiteral("/開発.txt"), utf8File(regions));
+        write(folder + QStringLiteral("/プロト.csv"), worksheetSource(folder + QStringLiteral("/開発.txt")));
+        if (!programsFolder.isEmpty())
+            copyProgram(programsFolder + u'/' + ed, folder + u'/' + ed);
+    }
+    const QString launcher = programsFolder + QStringLiteral("/../../tools/launcher/launcher");
+    if (!programsFolder.isEmpty() && QFile::exists(launcher)) {
+        QDir().mkpath(demo + QStringLiteral("/起動"));
+        copyProgram(launcher, demo + QStringLiteral("/起動/Parvixc.exe"));
+    }
+}
