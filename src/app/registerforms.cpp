@@ -1,6 +1,8 @@
 #include "registerforms.h"
 
+#include "foundation/basefrm.h"
 #include "foundation/firstfrm.h"
+#include "foundation/frmver.h"
 #include "platform/forms.h"
 
 namespace {
@@ -14,4 +16,6 @@ void reg()
 void registerForms()
 {
     reg<Firstfrm>();
+    reg<BASEFRM>();
+    reg<frmver>();
 }

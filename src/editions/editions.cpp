@@ -57,10 +57,10 @@ const std::vector<Edition>& all()
 {
     static const std::vector<Edition> editions = [] {
         std::vector<Edition> v;
-        v.push_back(make("Talvora", Revision::Newer, 9, "3.2.0", 574, 356, false, 0));
-        v.push_back(make("Sembrin", Revision::Older, 9, "2.7.1", 437, 449, true, -80));
-        v.push_back(make("Quellan", Revision::Newer, 9, "3.2.0", 343, 453, true, 0));
-        Edition dravik = make("Dravik", Revision::Older, 3, "2.7.1", 310, 468, true, 0);
+        v.push_back(make("Talvora", Revision::Newer, 9, "1.0.19", 574, 356, false, 0));
+        v.push_back(make("Sembrin", Revision::Older, 9, "1.0.14", 437, 449, true, -80));
+        v.push_back(make("Quellan", Revision::Newer, 9, "1.0.17", 343, 453, true, 0));
+        Edition dravik = make("Dravik", Revision::Older, 3, "1.0.15", 310, 468, true, 0);
         dravik.stepNames[2] = QStringLiteral("レベル１");
         dravik.stepNames[3] = QStringLiteral("レベル２");
         v.push_back(dravik);

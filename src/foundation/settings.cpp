@@ -2,6 +2,7 @@
 
 #include "edition.h"
 #include "progselbas.h"
+#include "sounds.h"
 #include "state.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
@@ -124,6 +125,7 @@ void LoadSettings()
 
     progselbas::InitRegion();
     loadStandardsTable(G.progDataFolder + QStringLiteral("タイム回数データ.txt"));
+    LoadSoundTable();
 }
 
 }

@@ -21,18 +21,19 @@ constexpr int kMaxRankingKeys = 2000;
 // Flat index of the per-learner, per-step tables.
 constexpr int stepLearnerIndex(int step, int learner) { return step * kLearnerSlots + learner; }
 
-// One record of the grade file "成績累積データ.dat" as held in memory.  The
-// four fixed strings are kept as the file's bytes (CP932).
+// One record of the grade file "成績累積データ.dat" as held in memory (the
+// 44-byte layout and its encoding live in gradefile.h).  The four fixed
+// texts are kept as the file's bytes (CP932, five bytes each).
 struct GradeRecord {
-    double playDate = 0;     // 8-byte date
-    double timeOfDay = 0;    // 8-byte date, time of day as the fraction
+    double date = 0;         // 8-byte date: the day of the play
+    double time = 0;         // 8-byte date: the time of day as the fraction
     qint16 learner = 0;
     qint16 step = 0;
     qint32 result = 0;       // seconds
-    std::array<char, 5> siteCode{};
-    std::array<char, 5> blankField{};
-    std::array<char, 5> pointsField{};
-    std::array<char, 5> spareField{};
+    std::array<char, 5> siteTag{};     // site code of the recording site
+    std::array<char, 5> tag2{};        // always blank
+    std::array<char, 5> pointsText{};  // "0" and four blanks; no reader uses it
+    std::array<char, 5> tag4{};        // no reader uses it; appends leave it as read
 };
 
 // One line of the roster "新名簿.txt".
@@ -108,6 +109,14 @@ struct SharedState {
     // --- Best times (99999: no record, 99998: a failed play) ---
     std::vector<Var> learnerBestTimes;       // stepLearnerIndex(step, learner)
     std::array<Var, kStepSlots> stepBestTimes;
+    // Bookkeeping of the statistics rebuild, shown nowhere: the flat indexes
+    // at which its last run (or RecordResult) wrote the per-learner tables
+    // above, so that the next run resets those alone instead of 1.4 million
+    // entries.  In a fresh state statisticsPrimed is false and the first run
+    // resets the whole tables.  Only Main1::CountPlays and RecordResult write
+    // the statistics tables and learnerBestTimes.
+    std::vector<qint32> statisticsWritten;
+    bool statisticsPrimed = false;
 
     // --- Grade records read back, from index 1 in read order ---
     std::vector<double> recordDates;
@@ -115,7 +124,7 @@ struct SharedState {
     std::vector<qint16> recordLearners;
     std::vector<qint16> recordSteps;
     std::vector<qint32> recordResults;
-    int recordCount = 0;
+    int recordCount = 0;             // 0..20000
 
     // Every read and write of the grade file goes through this one buffer.
     GradeRecord gradeRecordBuffer;

@@ -1,5 +1,7 @@
 #include "services.h"
 
+#include "soundplayer.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -72,7 +74,7 @@ void installRealServices()
         std::fflush(nullptr);
         std::_Exit(0);
     };
-    s.playWave = [](const QString&) { return QString(); };
+    s.playWave = playWaveFile;
     s.startProgram = [](const QString& program, const QStringList& args, const QString& workDir) {
         return QProcess::startDetached(program, args, workDir);
     };

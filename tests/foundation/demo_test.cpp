@@ -1,4 +1,5 @@
 #include "demolayout.h"
+#include "soundset.h"
 #include "editions/editions.h"
 #include "foundation/settings.h"
 #include "support/fakes.h"
@@ -9,6 +10,7 @@ class DemoInstallation : public ProgramTest {};
 TEST_F(DemoInstallation, LoadsInEveryEdition)
 {
     layOutDemo(path(QStringLiteral("demo")), QString(), QStringLiteral(EDITIONS_SOURCE_DIR));
+    makeDemoSounds(path(QStringLiteral("demo/data/音フォルダ")));
     for (const QString& ed : editionNames()) {
         G = SharedState();
         useEdition(ed);

@@ -28,6 +28,7 @@ protected:
                   QStringLiteral("\"%1\",2,3,4,5,6,7,8,9,10\r\n").arg(path(QStringLiteral("data/"))));
         writeCommon(QStringLiteral("12345東町教室"));
         writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), standardsTable(9));
+        writeFile(QStringLiteral("data/音フォルダ/新音ファイル.txt"), QStringLiteral("正解音2\r\nピンポン\r\n*\r\n"));
     }
     void writeCommon(const QString& item2)
     {

@@ -1,0 +1,399 @@
+#include "gradefile.h"
+
+#include "helpers.h"
+#include "statistics.h"
+#include "platform/dates.h"
+#include "platform/filelock.h"
+#include "platform/services.h"
+#include "platform/textfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// Little-endian stores and loads, whatever the machine.
+void putU16(char* p, quint16 v)
+{
+    p[0] = char(v & 0xFF);
+    p[1] = char(v >> 8);
+}
+void putU32(char* p, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = char((v >> (8 * i)) & 0xFF);
+}
+void putU64(char* p, quint64 v)
+{
+    for (int i = 0; i < 8; ++i)
+        p[i] = char((v >> (8 * i)) & 0xFF);
+}
+quint16 getU16(const char* p)
+{
+    return quint16(quint8(p[0]) | (quint16(quint8(p[1])) << 8));
+}
+quint32 getU32(const char* p)
+{
+    quint32 v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | quint8(p[i]);
+    return v;
+}
+quint64 getU64(const char* p)
+{
+    quint64 v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | quint8(p[i]);
+    return v;
+}
+void putDouble(char* p, double d)
+{
+    quint64 bits;
+    std::memcpy(&bits, &d, 8);
+    putU64(p, bits);
+}
+double getDouble(const char* p)
+{
+    const quint64 bits = getU64(p);
+    double d;
+    std::memcpy(&d, &bits, 8);
+    return d;
+}
+
+QString systemText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+// The runtime's error numbers and texts for what the system reports.
+GradeFileError errorFromErrno(int err, const QString& path)
+{
+    const QString where = QStringLiteral("（%1：%2）").arg(QDir::toNativeSeparators(path), systemText(err));
+    switch (err) {
+    case ENOENT:
+        return GradeFileError(53, QStringLiteral("ファイルが見つかりません。") + where);
+    case ENOTDIR:
+        return GradeFileError(76, QStringLiteral("パスが見つかりません。") + where);
+    case ENOSPC:
+    case EDQUOT:
+        return GradeFileError(61, QStringLiteral("ディスクの空き容量が不足しています。") + where);
+    case EIO:
+        return GradeFileError(57, QStringLiteral("デバイス I/O エラーです。") + where);
+    case EMFILE:
+    case ENFILE:
+        return GradeFileError(67, QStringLiteral("ファイルが多すぎます。") + where);
+    default:
+        return GradeFileError(75, QStringLiteral("パス名が無効です。") + where);
+    }
+}
+
+void closeFd(int& fd)
+{
+    if (fd >= 0) {
+        ::close(fd);
+        fd = -1;
+    }
+}
+}
+
+std::function<void(int)> gradeFileRetryWait = waitWhileYielding;
+
+// --- Record encoding ---
+
+void encodeGradeRecord(const GradeRecord& r, char* out)
+{
+    putDouble(out + 0, r.date);
+    putDouble(out + 8, r.time);
+    putU16(out + 16, quint16(r.learner));
+    putU16(out + 18, quint16(r.step));
+    putU32(out + 20, quint32(r.result));
+    std::memcpy(out + 24, r.siteTag.data(), 5);
+    std::memcpy(out + 29, r.tag2.data(), 5);
+    std::memcpy(out + 34, r.pointsText.data(), 5);
+    std::memcpy(out + 39, r.tag4.data(), 5);
+}
+
+QByteArray encodeGradeRecord(const GradeRecord& r)
+{
+    QByteArray b(kGradeRecordSize, '\0');
+    encodeGradeRecord(r, b.data());
+    return b;
+}
+
+GradeRecord decodeGradeRecord(const char* p)
+{
+    GradeRecord r;
+    r.date = getDouble(p + 0);
+    r.time = getDouble(p + 8);
+    r.learner = qint16(getU16(p + 16));
+    r.step = qint16(getU16(p + 18));
+    r.result = qint32(getU32(p + 20));
+    std::memcpy(r.siteTag.data(), p + 24, 5);
+    std::memcpy(r.tag2.data(), p + 29, 5);
+    std::memcpy(r.pointsText.data(), p + 34, 5);
+    std::memcpy(r.tag4.data(), p + 39, 5);
+    return r;
+}
+
+std::array<char, 5> gradeTextField(const QString& text)
+{
+    const QByteArray b = cp932::fixedBytes(text, 5);
+    std::array<char, 5> f;
+    f.fill(' ');
+    std::memcpy(f.data(), b.constData(), std::min<qsizetype>(5, b.size()));
+    return f;
+}
+
+QString gradeTextFieldText(const std::array<char, 5>& field)
+{
+    const QByteArray b(field.data(), 5);
+    if (auto s = cp932::decode(b))
+        return *s;
+    // Not CP932 (another program's bytes): show what can be shown.
+    QString out;
+    for (char c : b)
+        out += (quint8(c) < 0x80) ? QChar(c) : QChar(0xFFFD);
+    return out;
+}
+
+// --- Errors ---
+
+GradeFileError::GradeFileError(int number, const QString& description)
+    : std::runtime_error(description.toStdString()), number_(number), description_(description)
+{
+}
+
+QString gradeFileName()
+{
+    return QStringLiteral("成績累積データ.dat");
+}
+
+QString gradeFilePath()
+{
+    return G.progDataFolder + gradeFileName();
+}
+
+// --- The open file ---
+
+GradeFile::GradeFile(GradeFile&& o) noexcept : fd_(o.fd_), path_(std::move(o.path_))
+{
+    o.fd_ = -1;
+}
+
+GradeFile& GradeFile::operator=(GradeFile&& o) noexcept
+{
+    if (this != &o) {
+        closeFd(fd_);
+        fd_ = o.fd_;
+        path_ = std::move(o.path_);
+        o.fd_ = -1;
+    }
+    return *this;
+}
+
+GradeFile::~GradeFile()
+{
+    closeFd(fd_);
+}
+
+void GradeFile::close()
+{
+    closeFd(fd_);
+}
+
+qint64 GradeFile::size() const
+{
+    struct stat st;
+    if (::fstat(fd_, &st) != 0)
+        throw errorFromErrno(errno, path_);
+    return qint64(st.st_size);
+}
+
+bool GradeFile::get(qint64 r, GradeRecord& into) const
+{
+    if (r < 1)
+        return false;
+    char buf[kGradeRecordSize];
+    qint64 got = 0;
+    while (got < kGradeRecordSize) {
+        const ssize_t n = ::pread(fd_, buf + got, size_t(kGradeRecordSize - got),
+                                  off_t((r - 1) * kGradeRecordSize + got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw errorFromErrno(errno, path_);
+        }
+        if (n == 0)
+            return false;
+        got += n;
+    }
+    into = decodeGradeRecord(buf);
+    return true;
+}
+
+bool GradeFile::get(qint64 r)
+{
+    return get(r, G.gradeRecordBuffer);
+}
+
+QByteArray GradeFile::readRecords(qint64 first, qint64 count) const
+{
+    QByteArray out;
+    if (first < 1 || count <= 0)
+        return out;
+    out.resize(count * kGradeRecordSize);
+    qint64 got = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::pread(fd_, out.data() + got, size_t(out.size() - got),
+                                  off_t((first - 1) * kGradeRecordSize + got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw errorFromErrno(errno, path_);
+        }
+        if (n == 0)
+            break;
+        got += n;
+    }
+    out.truncate(got - got % kGradeRecordSize);
+    return out;
+}
+
+void GradeFile::put(qint64 r, const GradeRecord& rec)
+{
+    char buf[kGradeRecordSize];
+    encodeGradeRecord(rec, buf);
+    qint64 done = 0;
+    while (done < kGradeRecordSize) {
+        const ssize_t n = ::pwrite(fd_, buf + done, size_t(kGradeRecordSize - done),
+                                   off_t((r - 1) * kGradeRecordSize + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw errorFromErrno(errno, path_);
+        }
+        done += n;
+    }
+}
+
+void GradeFile::put(qint64 r)
+{
+    put(r, G.gradeRecordBuffer);
+}
+
+void GradeFile::truncateToRecords(qint64 n)
+{
+    if (::ftruncate(fd_, off_t(n * kGradeRecordSize)) != 0)
+        throw errorFromErrno(errno, path_);
+}
+
+bool GradeFile::lockFree() const
+{
+    return wholeFileLockFree(fd_);
+}
+
+GradeFile OpenGradeFile(int access)
+{
+    GradeFile f;
+    f.path_ = gradeFilePath();
+    const QByteArray name = QFile::encodeName(f.path_);
+    const int flags = (access == GradeFileReadOnly ? O_RDONLY : O_RDWR) | O_CREAT | O_CLOEXEC;
+    int fd;
+    do {
+        fd = ::open(name.constData(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        throw errorFromErrno(errno, f.path_);
+    f.fd_ = fd;
+    return f;
+}
+
+void endOnGradeFileError(const GradeFileError& e, const QString& heading)
+{
+    msgBox(heading + e.description());
+    endProgram();
+}
+
+// --- Appending ---
+
+namespace Main1 {
+
+void AppendGradeRecord()
+{
+    GradeFile f;
+    try {
+        f = OpenGradeFile();
+        for (;;) {
+            QString why;
+            const LockResult lock = tryLockWholeFile(f.handle(), LockKind::Exclusive, &why);
+            if (lock == LockResult::Locked)
+                break;
+            if (lock == LockResult::Failed)
+                throw GradeFileError(75, QStringLiteral("ファイルをロックできません。（%1：%2）")
+                                             .arg(QDir::toNativeSeparators(f.path()), why));
+            // Another machine is appending: wait a second, events running.
+            gradeFileRetryWait(1000);
+        }
+        // Held from here until the record is written: two appends never
+        // choose the same record number.  A trailing part of a record is
+        // overwritten.
+        const qint64 next = f.recordCount() + 1;
+        const QDateTime t = now();
+        GradeRecord& b = G.gradeRecordBuffer;
+        b.date = toOaDate(t.date());
+        b.time = toOaTime(t.time());
+        b.learner = G.currentLearner;
+        b.step = G.currentStep;
+        b.result = G.resultTime;
+        b.siteTag = gradeTextField(G.siteCode.toText());
+        b.tag2 = gradeTextField(QString());
+        b.pointsText = gradeTextField(QStringLiteral("0"));
+        // tag4 keeps what the buffer holds.
+        f.put(next);
+        QString why;
+        if (!unlockWholeFile(f.handle(), &why))
+            throw GradeFileError(75, QStringLiteral("ファイルのロックを解除できません。（%1：%2）")
+                                         .arg(QDir::toNativeSeparators(f.path()), why));
+        f.close();
+    } catch (const GradeFileError& e) {
+        f.close();
+        endOnGradeFileError(e);
+    }
+}
+
+}
+
+void RecordResult(qint16 step)
+{
+    const int learner = G.currentLearner;
+    const bool learnerFits = learner >= 0 && learner <= kMaxLearner;
+    const bool stepFits = step >= 0 && step <= kMaxStep;
+
+    // Targets met before this result, by the statistics as last rebuilt.
+    G.stepClearedBefore = 0;
+    if (learnerFits && G.currentStep >= 0 && G.currentStep <= kMaxStep) {
+        const int i = stepLearnerIndex(G.currentStep, learner);
+        if (G.totalPlays[i] >= G.targetPlays[G.currentStep] && G.totalPoints[i] >= G.targetPoints[G.currentStep])
+            G.stepClearedBefore = 1;
+    }
+
+    if (learnerFits && stepFits) {
+        const int i = stepLearnerIndex(step, learner);
+        if (G.learnerBestTimes[i].toDouble() > G.resultTime) {
+            G.newPersonalBest = 1;
+            G.learnerBestTimes[i] = Var(G.resultTime);
+            noteBestTimeLowered(i);
+        }
+    }
+
+    Main1::AppendGradeRecord();
+
+    if (stepFits && G.stepBestTimes[step].toDouble() > G.resultTime) {
+        G.stepBestTimes[step] = Var(G.resultTime);
+        G.newStepBest = 1;
+    }
+}

@@ -1,0 +1,142 @@
+#pragma once
+// The grade file "成績累積データ.dat" in the edition's data folder: 44-byte
+// records without a header, record numbers from 1, little-endian.  Several
+// machines append to it at once, so an append holds a whole-file lock from
+// before it chooses the record number until the record is written.
+//
+//   offset size field
+//        0    8 date        IEEE double, days since 30 December 1899
+//        8    8 time        IEEE double, time of day as the fraction
+//       16    2 learner     signed 16-bit
+//       18    2 step        signed 16-bit
+//       20    4 result      signed 32-bit, seconds
+//       24    5 siteTag     CP932, blank-padded
+//       29    5 tag2        always blank
+//       34    5 pointsText  "0" and four blanks
+//       39    5 tag4        five zero bytes in a file written by the program
+#include "state.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <functional>
+#include <stdexcept>
+
+constexpr int kGradeRecordSize = 44;
+
+// "成績累積データ.dat" and its full path in the edition's data folder.
+QString gradeFileName();
+QString gradeFilePath();
+
+// --- Record encoding (byte by byte, independent of the machine) ---
+// Writes the 44 bytes of r to out.
+void encodeGradeRecord(const GradeRecord& r, char* out);
+QByteArray encodeGradeRecord(const GradeRecord& r);
+// Reads a record from 44 bytes.
+GradeRecord decodeGradeRecord(const char* bytes);
+// A five-byte text field from a text: CP932, left-aligned, blank-padded.  A
+// text that needs more than five bytes is cut after the last whole character
+// that fits; a double-byte character that would be split becomes a blank.
+// Compare a record's siteTag with gradeTextField(G.siteCode.toText()) to
+// tell this site's records, so that a cut site code still matches.
+std::array<char, 5> gradeTextField(const QString& text);
+// The text of a five-byte field (CP932 decoded; bytes that are not CP932 show
+// as U+FFFD).  Trailing blanks are kept: the field is a fixed text.
+QString gradeTextFieldText(const std::array<char, 5>& field);
+
+// A grade-file operation that failed.  number() is the runtime's error
+// number that the messages show (53 file not found, 70 permission denied /
+// locked, 55 already open, 57 device I/O, 61 disk full, 75 path/file access,
+// 76 path not found); description() is its Japanese text with the system's
+// reason.
+class GradeFileError : public std::runtime_error {
+public:
+    GradeFileError(int number, const QString& description);
+    int number() const { return number_; }
+    QString description() const { return description_; }
+    // A lock held by another process (or machine): waiting helps.
+    bool isLocked() const { return number_ == 70 || number_ == 55; }
+    bool isNotFound() const { return number_ == 53 || number_ == 76; }
+
+private:
+    int number_;
+    QString description_;
+};
+
+// The grade file, open for random access with 44-byte records.  Closing is
+// automatic when the object goes (the specified "close all open files" at
+// the end of each procedure).
+class GradeFile {
+public:
+    GradeFile() = default;
+    GradeFile(GradeFile&& o) noexcept;
+    GradeFile& operator=(GradeFile&& o) noexcept;
+    GradeFile(const GradeFile&) = delete;
+    GradeFile& operator=(const GradeFile&) = delete;
+    ~GradeFile();
+
+    bool isOpen() const { return fd_ >= 0; }
+    int handle() const { return fd_; }
+    const QString& path() const { return path_; }
+    void close();
+
+    // Length in bytes, and the number of whole records (length ÷ 44).
+    qint64 size() const;
+    qint64 recordCount() const { return size() / kGradeRecordSize; }
+
+    // Reads record r (from 1) into G.gradeRecordBuffer; false when the file
+    // holds no whole record r (the buffer is then left as it was).
+    bool get(qint64 r);
+    bool get(qint64 r, GradeRecord& into) const;
+    // Reads count records from record `first` on with one system call; the
+    // result holds the whole records that were there (count × 44 bytes or
+    // fewer).
+    QByteArray readRecords(qint64 first, qint64 count) const;
+    // Writes G.gradeRecordBuffer (or rec) as record r.
+    void put(qint64 r);
+    void put(qint64 r, const GradeRecord& rec);
+    // Cuts the file to its first n records (the record browser's deletion).
+    void truncateToRecords(qint64 n);
+
+    // Shared-lock probe of the readers: true when no other process holds the
+    // whole-file lock now (the probe's own lock is released at once).
+    bool lockFree() const;
+
+private:
+    friend GradeFile OpenGradeFile(int);
+    int fd_ = -1;
+    QString path_;
+};
+
+// Access asked of OpenGradeFile.  Every opener may create the missing file.
+enum GradeFileAccess { GradeFileReadWrite = 0, GradeFileReadOnly = 1 };
+
+// Opens progDataFolder & "成績累積データ.dat" for random access, creating an
+// empty file when there is none.  Other machines may hold it open at the
+// same time.  Throws GradeFileError.
+GradeFile OpenGradeFile(int access = GradeFileReadWrite);
+
+// Shows "成績ランダムファイル記録" (or the given heading) with the error's
+// description and ends the program: for the grade-file errors that the
+// callers do not handle themselves.
+[[noreturn]] void endOnGradeFileError(const GradeFileError& e,
+                                      const QString& heading = QStringLiteral("成績ランダムファイル記録"));
+
+// How the grade-file retries wait, in milliseconds, while events keep
+// running (timer ticks and clicks are handled).  Tests replace it to count or
+// shorten the waits and put waitWhileYielding back afterwards.
+extern std::function<void(int ms)> gradeFileRetryWait;
+
+namespace Main1 {
+// Appends one record built from the current state (today, the time of day,
+// currentLearner, currentStep, resultTime, siteCode) through
+// G.gradeRecordBuffer, under the whole-file lock.  A lock held elsewhere is
+// waited for, one second at a time while events run; any other error shows
+// "成績ランダムファイル記録" and the description, and ends the program.
+void AppendGradeRecord();
+}
+
+// The drill's finish: sets stepClearedBefore, lowers the learner's and the
+// step's best times (raising newPersonalBest / newStepBest) and appends the
+// record.  Never clears the two flags.
+void RecordResult(qint16 step);

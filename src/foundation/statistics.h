@@ -1,0 +1,27 @@
+#pragma once
+// The grade statistics: every count of plays and points that the screens
+// show, rebuilt from the newest 20,000 records of the grade file.
+#include <QtGlobal>
+
+namespace Main1 {
+// Rebuilds the eight per-learner, per-step tables (today, total, recent
+// window, over-practice window; plays and points), the record arrays,
+// recordCount and both best-time tables from the grade file.  A result
+// below 6000 seconds is a play; points count for every record.  Leaves the
+// grade file closed.  Retries a missing or locked file as specified; other
+// errors show their message and end the program.
+void CountPlays();
+// The reading half of CountPlays: the record arrays, recordCount,
+// learnerBestTimes and stepBestTimes.
+void ReadGradeFile();
+}
+
+// RecordResult lowered learnerBestTimes at this flat index: the next rebuild
+// resets it with the rest.
+void noteBestTimeLowered(int flatIndex);
+
+// Results at or above this are not plays (they still earn their points).
+constexpr qint32 kPlayLimitSeconds = 6000;
+// Marks in the best-time tables.
+constexpr qint32 kNoRecord = 99999;
+constexpr qint32 kFailedPlay = 99998;
