@@ -71,7 +71,9 @@ QString resultPointsLine(qint32 t, qint32 p, float rate)
 {
     const qint32 base = pointsRule(t, p, PointsForm::ResultScreen);
     const qint32 points = ratedPoints(base, rate);
-    return QStringLiteral("獲得ポイント：%1点×%2→%3点").arg(base).arg(numberText(double(rate))).arg(points);
+    // The multiplier in its shortest form as a single-precision number:
+    // 1.5 reads 1.5, 1 reads 1, 0.7 reads 0.7.
+    return QStringLiteral("獲得ポイント：%1点×%2→%3点").arg(base).arg(QString::number(rate, 'g', 7)).arg(points);
 }
 
 FrmSyuuryou::FrmSyuuryou() : Form(QString::fromUtf8(kName))

@@ -229,11 +229,12 @@ void MainFrm::buildAnswerControls()
         l->setSortingEnabled(true);
         l->setFont(sized(l->font(), 14));
     }
-    // A click on an item, or a choice made with the keys.
+    // A click on an item (also on the one already chosen), or a choice made
+    // with the keys.  A list that merely gets the focus chooses nothing.
     connect(ListNuritubusi, &QListWidget::itemClicked, this, &MainFrm::ListNuritubusi_Click);
     connect(ListNuritubusi2, &QListWidget::itemClicked, this, &MainFrm::ListNuritubusi2_Click);
-    connect(ListNuritubusi, &QListWidget::currentRowChanged, this, &MainFrm::ListNuritubusi_Click);
-    connect(ListNuritubusi2, &QListWidget::currentRowChanged, this, &MainFrm::ListNuritubusi2_Click);
+    connect(ListNuritubusi, &QListWidget::itemSelectionChanged, this, &MainFrm::ListNuritubusi_Click);
+    connect(ListNuritubusi2, &QListWidget::itemSelectionChanged, this, &MainFrm::ListNuritubusi2_Click);
     connect(ListNuritubusi, &QListWidget::itemDoubleClicked, this, [this] { ListNuritubusi_DblClick(); });
     connect(ListNuritubusi2, &QListWidget::itemDoubleClicked, this, [this] { ListNuritubusi2_DblClick(); });
 
@@ -671,7 +672,8 @@ void MainFrm::PicNuritubusiIdou2_Click(int index)
 
 void MainFrm::ListNuritubusi_Click()
 {
-    if (QListWidgetItem* it = ListNuritubusi->currentItem()) {
+    QListWidgetItem* it = ListNuritubusi->currentItem();
+    if (it && it->isSelected()) {
         LblNuritubusi2->setText(it->text().trimmed());
         yieldToEvents();
     }
@@ -679,7 +681,8 @@ void MainFrm::ListNuritubusi_Click()
 
 void MainFrm::ListNuritubusi2_Click()
 {
-    if (QListWidgetItem* it = ListNuritubusi2->currentItem()) {
+    QListWidgetItem* it = ListNuritubusi2->currentItem();
+    if (it && it->isSelected()) {
         LblNuritubusi7->setText(it->text().trimmed());
         yieldToEvents();
     }
