@@ -6,6 +6,7 @@
 #include "foundation/firstfrm.h"
 #include "foundation/frmver.h"
 #include "platform/forms.h"
+#include "stepmenu/seisekitime1.h"
 
 namespace {
 template <class T>
@@ -22,4 +23,5 @@ void registerForms()
     reg<frmver>();
     reg<MainFrm>();
     reg<FrmSyuuryou>();
+    reg<seisekitime1>();
 }

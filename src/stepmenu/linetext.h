@@ -1,0 +1,11 @@
+#pragma once
+// Cutting and padding of the fixed-layout lines of the listings.
+#include <QString>
+
+inline QString leftChars(const QString& s, int n) { return s.left(n); }
+inline QString rightChars(const QString& s, int n) { return s.right(n); }
+// Ideographic spaces (U+3000).
+inline QString wideSpaces(int n) { return QString(n, QChar(0x3000)); }
+// Plain text of a 4-byte real (up to seven significant digits), as the
+// runtime writes a single.
+QString singleText(float f);

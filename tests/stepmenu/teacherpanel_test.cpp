@@ -1,0 +1,195 @@
+#include "menufixture.h"
+
+#include "stepmenu/teacherpanel.h"
+#include "platform/textfile.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QString kCommon = QStringLiteral(
+    "4\r\n\"12345青葉台教室\"\r\n1\r\n0\r\n\"%1\"\r\n\"sensei\"\r\n0,\r\n0\r\n0\r\n");
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void registerTools()
+{
+    for (const char* name : {"FrmData", "FrmTimeData"})
+        Forms::registerForm(QString::fromUtf8(name),
+                            [name] { return new StandInForm(QString::fromUtf8(name), false); });
+}
+}
+
+TEST(TeacherPassword, ComparedExactly)
+{
+    EXPECT_TRUE(teacherpanel::passwordAccepts(QStringLiteral("sensei"), Var(QStringLiteral("sensei"))));
+    EXPECT_FALSE(teacherpanel::passwordAccepts(QStringLiteral("Sensei"), Var(QStringLiteral("sensei"))));
+    EXPECT_FALSE(teacherpanel::passwordAccepts(QStringLiteral("sensei "), Var(QStringLiteral("sensei"))));
+    EXPECT_FALSE(teacherpanel::passwordAccepts(QString(), Var(QStringLiteral("sensei"))));
+    EXPECT_TRUE(teacherpanel::passwordAccepts(QStringLiteral("1234"), Var(1234)));
+    EXPECT_FALSE(teacherpanel::passwordAccepts(QStringLiteral("01234"), Var(1234)));
+    EXPECT_TRUE(teacherpanel::passwordAccepts(QString(), Var())) << "an empty item lets an empty entry through";
+}
+
+TEST_F(StepMenuTest, TheDataButtonShowsForTeacherEntries)
+{
+    const struct {
+        const char* edition;
+        const char* name;
+        bool shown;
+    } cases[] = {
+        {"Talvora", "先生", true},      {"Talvora", "★山田", true},  {"Talvora", "佐々木先生", true},
+        {"Talvora", "青木　陽菜", false}, {"Sembrin", "先生", true},   {"Sembrin", " 先生  ", true},
+        {"Sembrin", "佐々木先生", false}, {"Sembrin", "★山田", false}, {"Dravik", "青木　陽菜", false},
+    };
+    for (const auto& c : cases) {
+        setUpEdition(QString::fromUtf8(c.edition));
+        signIn(900, QString::fromUtf8(c.name));
+        seisekitime1* m = showMenu();
+        EXPECT_EQ(!m->Command8->isHidden(), c.shown) << c.edition << " " << c.name;
+        EXPECT_TRUE(m->Command27->isHidden()) << "the print switch is off in every edition";
+        leaveMenu();
+    }
+}
+
+TEST_F(StepMenuTest, PasswordPanelKeepsAWrongEntryAndOpensTheToolsWithTheRightOne)
+{
+    G.teacherPassword = Var(QStringLiteral("sensei"));
+    signIn(901, QStringLiteral("★山田"));
+    seisekitime1* m = showMenu();
+    m->Command8->click();
+    EXPECT_FALSE(m->Picture7->isHidden());
+    EXPECT_TRUE(m->Text2->isHidden());
+    EXPECT_EQ(m->Text3->echoMode(), QLineEdit::Password);
+    m->Text3->setText(QStringLiteral("Sensei"));
+    m->Command10[0]->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("パスワードを入力して下さい"));
+    m->Command12->click();
+    EXPECT_TRUE(m->Picture7->isHidden());
+    m->Command8->click();
+    EXPECT_EQ(m->Text3->text(), QStringLiteral("Sensei")) << "the box keeps what was typed during this visit";
+
+    // The right password, while the tools are not there yet.
+    m->Text3->setText(QStringLiteral("sensei"));
+    if (!Forms::isRegistered(QStringLiteral("FrmData"))) {
+        m->Command10[0]->click();
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_TRUE(messages[1].text.contains(QStringLiteral("データ変更")));
+        EXPECT_FALSE(messages[1].text.contains(QStringLiteral("sensei")));
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+    }
+    registerTools();
+    m->Command10[0]->click();
+    EXPECT_EQ(StandInForm::shown(), QStringList{QStringLiteral("FrmData")});
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+    Forms::unload(QStringLiteral("FrmData"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    m = showMenu();
+    EXPECT_TRUE(m->Text3->text().isEmpty()) << "a new visit starts with an empty box";
+    m->Command8->click();
+    m->Text3->setText(QStringLiteral("sensei"));
+    m->Command10[1]->click();
+    EXPECT_EQ(StandInForm::shown().last(), QStringLiteral("FrmTimeData"));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+}
+
+class OlderTeacherPanel : public StepMenuTest {
+protected:
+    void SetUp() override
+    {
+        StepMenuTest::SetUp();
+        setUpEdition(QStringLiteral("Sembrin"));
+        signIn(900, QStringLiteral("先生"));
+        registerTools();
+        keyFolder = path(QStringLiteral("key"));
+        writeFile(QStringLiteral("key/keypass.txt"), QStringLiteral("key"));
+        writeFile(QStringLiteral("other/keypass.txt"), QString());
+        writeFile(QStringLiteral("data/共通データ.txt"), kCommon.arg(keyFolder));
+        common = path(QStringLiteral("data/共通データ.txt"));
+    }
+    QString keyFolder;
+    QString common;
+};
+
+TEST_F(OlderTeacherPanel, AsksForTheKeyFolderItRemembers)
+{
+    seisekitime1* m = showMenu();
+    m->Command8->click();
+    EXPECT_FALSE(m->Label22->isHidden());
+    EXPECT_TRUE(m->Text3->isHidden());
+    EXPECT_EQ(m->Text2->text(), keyFolder);
+
+    for (const QString& folder : {path(QStringLiteral("nowhere")), path(QStringLiteral("data")), QString()}) {
+        m->Text2->setText(folder);
+        m->Command10[0]->click();
+    }
+    ASSERT_EQ(messages.size(), 3u);
+    for (const ShownMessage& msg : messages) {
+        EXPECT_EQ(msg.text, QStringLiteral("キーフロッピーが見つかりません。"));
+        EXPECT_EQ(msg.title, QStringLiteral("注意"));
+    }
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+    EXPECT_TRUE(StandInForm::shown().isEmpty());
+
+    // The remembered folder opens the tool and leaves the settings alone.
+    const QByteArray before = readAll(common);
+    m->Text2->setText(keyFolder);
+    m->Command10[1]->click();
+    EXPECT_EQ(StandInForm::shown(), QStringList{QStringLiteral("FrmTimeData")});
+    EXPECT_EQ(readAll(common), before);
+}
+
+TEST_F(OlderTeacherPanel, AnotherFolderIsWrittenBackAsItemFive)
+{
+    seisekitime1* m = showMenu();
+    m->Command8->click();
+    const QString other = path(QStringLiteral("other"));
+    m->Text2->setText(other);
+    m->Command10[0]->click();
+    EXPECT_EQ(StandInForm::shown(), QStringList{QStringLiteral("FrmData")});
+    // Item 8 was empty (after a comma): it is written as "" so that the
+    // file still reads as ten items.
+    const QString expected = QStringLiteral("4\r\n\"12345青葉台教室\"\r\n1\r\n0\r\n\"%1\"\r\n\"sensei\"\r\n0\r\n\"\"\r\n0\r\n0\r\n")
+                                 .arg(other);
+    EXPECT_EQ(readAll(common), *cp932::encode(expected));
+    EXPECT_EQ(teacherpanel::keyFileFolder(G.dataRoot), other);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("data/.共通データ.txt.tmp"))));
+
+    // The next visit proposes the new folder.
+    Forms::unload(QStringLiteral("FrmData"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m = showMenu();
+    m->Command8->click();
+    EXPECT_EQ(m->Text2->text(), other);
+}
+
+TEST_F(OlderTeacherPanel, AFolderThatCannotBeWrittenBackIsRefusedAndTheSettingsStay)
+{
+    const QString quoted = path(QStringLiteral("a\"b"));
+    writeFile(QStringLiteral("a\"b/keypass.txt"), QString());
+    seisekitime1* m = showMenu();
+    m->Command8->click();
+    const QByteArray before = readAll(common);
+    m->Text2->setText(quoted);
+    m->Command10[0]->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("注意"));
+    EXPECT_EQ(readAll(common), before);
+    EXPECT_TRUE(StandInForm::shown().isEmpty());
+
+    // Unreadable common settings: the key message, and nothing opens.
+    writeFile(QStringLiteral("data/共通データ.txt"), QStringLiteral("4\r\n"));
+    m->Text2->setText(path(QStringLiteral("other")));
+    m->Command10[0]->click();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, QStringLiteral("キーフロッピーが見つかりません。"));
+    EXPECT_EQ(readAll(common), QByteArray("4\r\n"));
+    EXPECT_TRUE(StandInForm::shown().isEmpty());
+}
