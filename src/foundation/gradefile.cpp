@@ -240,15 +240,14 @@ bool GradeFile::get(qint64 r)
     return get(r, G.gradeRecordBuffer);
 }
 
-QByteArray GradeFile::readRecords(qint64 first, qint64 count) const
+qint64 GradeFile::readRecords(qint64 first, qint64 count, char* dest) const
 {
-    QByteArray out;
     if (first < 1 || count <= 0)
-        return out;
-    out.resize(count * kGradeRecordSize);
+        return 0;
+    const qint64 want = count * kGradeRecordSize;
     qint64 got = 0;
-    while (got < out.size()) {
-        const ssize_t n = ::pread(fd_, out.data() + got, size_t(out.size() - got),
+    while (got < want) {
+        const ssize_t n = ::pread(fd_, dest + got, size_t(want - got),
                                   off_t((first - 1) * kGradeRecordSize + got));
         if (n < 0) {
             if (errno == EINTR)
@@ -259,7 +258,16 @@ QByteArray GradeFile::readRecords(qint64 first, qint64 count) const
             break;
         got += n;
     }
-    out.truncate(got - got % kGradeRecordSize);
+    return got / kGradeRecordSize;
+}
+
+QByteArray GradeFile::readRecords(qint64 first, qint64 count) const
+{
+    QByteArray out;
+    if (first < 1 || count <= 0)
+        return out;
+    out.resize(count * kGradeRecordSize);
+    out.truncate(readRecords(first, count, out.data()) * kGradeRecordSize);
     return out;
 }
 
@@ -386,7 +394,12 @@ void RecordResult(qint16 step)
         if (G.learnerBestTimes[i].toDouble() > G.resultTime) {
             G.newPersonalBest = 1;
             G.learnerBestTimes[i] = Var(G.resultTime);
-            noteBestTimeLowered(i);
+            if (step >= 1 && learner >= 1)
+                noteBestTimeLowered(i);
+            // The record appended below is of currentStep; a best time
+            // lowered for another step is undone by the next rebuild.
+            if (step != G.currentStep)
+                noteBestTimesChanged();
         }
     }
 

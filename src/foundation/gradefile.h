@@ -92,6 +92,9 @@ public:
     // result holds the whole records that were there (count × 44 bytes or
     // fewer).
     QByteArray readRecords(qint64 first, qint64 count) const;
+    // The same into dest (room for count × 44 bytes); returns the number of
+    // whole records read.
+    qint64 readRecords(qint64 first, qint64 count, char* dest) const;
     // Writes G.gradeRecordBuffer (or rec) as record r.
     void put(qint64 r);
     void put(qint64 r, const GradeRecord& rec);

@@ -48,6 +48,38 @@ struct RosterRecord {
     QString text2;
 };
 
+// What the statistics rebuild (Main1::CountPlays) keeps between runs so that
+// it need not start from nothing each time: the tables are a function of the
+// records read and of the rule's inputs, so when the grade file holds the
+// same records again, plus records appended since, only the new records are
+// added.  Only Main1::CountPlays and RecordResult write the statistics
+// tables, the best times and the record arrays.
+struct StatisticsCache {
+    // The whole tables were reset once (a fresh state has not).
+    bool tablesReset = false;
+    // The tables hold exactly what the records in `window` give under the
+    // inputs below, so that new records can be added to them.
+    bool extendable = false;
+    // Distinct flat indexes (steps 1..35, learners 1..5000) that hold
+    // something other than the reset values; appended records may repeat one.
+    std::vector<qint32> written;
+    // The records read (bytes as in the file), from record `windowFirst` on.
+    std::vector<char> window;
+    qint64 windowFirst = 1;
+    std::vector<char> spare;            // read buffer kept for the next run
+    // The inputs the tables were built with.
+    qint64 todayDay = 0;
+    std::array<qint32, kStepSlots> passTime{};
+    std::array<float, kStepSlots> rate{};
+    std::array<qint64, kStepSlots> recentFirstDay{};
+    std::array<qint64, kStepSlots> overdoFirstDay{};
+    // Every record kept has a whole-day date (the windows then depend on
+    // the day alone).
+    bool wholeDays = true;
+    // Best of learners 1..1000 per step in the records read.
+    std::array<double, kStepSlots> stepBest{};
+};
+
 struct SharedState {
     SharedState();
 
@@ -109,14 +141,8 @@ struct SharedState {
     // --- Best times (99999: no record, 99998: a failed play) ---
     std::vector<Var> learnerBestTimes;       // stepLearnerIndex(step, learner)
     std::array<Var, kStepSlots> stepBestTimes;
-    // Bookkeeping of the statistics rebuild, shown nowhere: the flat indexes
-    // at which its last run (or RecordResult) wrote the per-learner tables
-    // above, so that the next run resets those alone instead of 1.4 million
-    // entries.  In a fresh state statisticsPrimed is false and the first run
-    // resets the whole tables.  Only Main1::CountPlays and RecordResult write
-    // the statistics tables and learnerBestTimes.
-    std::vector<qint32> statisticsWritten;
-    bool statisticsPrimed = false;
+    // Bookkeeping of the statistics rebuild, shown nowhere (statistics.cpp).
+    StatisticsCache statisticsCache;
 
     // --- Grade records read back, from index 1 in read order ---
     std::vector<double> recordDates;

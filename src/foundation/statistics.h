@@ -12,13 +12,17 @@ namespace Main1 {
 // errors show their message and end the program.
 void CountPlays();
 // The reading half of CountPlays: the record arrays, recordCount,
-// learnerBestTimes and stepBestTimes.
+// learnerBestTimes and stepBestTimes.  The records are read once and every
+// table is built in the same pass, so it rebuilds what CountPlays rebuilds.
 void ReadGradeFile();
 }
 
 // RecordResult lowered learnerBestTimes at this flat index: the next rebuild
 // resets it with the rest.
 void noteBestTimeLowered(int flatIndex);
+// Best times were changed other than by appending a record of the same step:
+// the next rebuild starts from nothing.
+void noteBestTimesChanged();
 
 // Results at or above this are not plays (they still earn their points).
 constexpr qint32 kPlayLimitSeconds = 6000;

@@ -7,39 +7,73 @@
 #include <QFile>
 #include <QFileInfo>
 #include <SDL.h>
+#include <cstring>
+#include <vector>
 
 namespace {
-bool audioReady = false;
+// One output device, opened at the first sound and kept: opening and
+// closing a device for every sound costs more than many sounds last.
+struct Output {
+    bool ready = false;
+    SDL_AudioDeviceID device = 0;
+    SDL_AudioSpec spec{};
+};
+
+Output& output()
+{
+    static Output o;
+    return o;
+}
 
 QString sdlError()
 {
     return QString::fromUtf8(SDL_GetError());
 }
 
-QString ensureAudio()
+QString openOutput()
 {
-    if (audioReady)
+    Output& o = output();
+    if (o.device)
         return QString();
-    SDL_SetMainReady();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return QStringLiteral("音声装置を使えません：%1").arg(sdlError());
-    audioReady = true;
+    if (!o.ready) {
+        SDL_SetMainReady();
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return QStringLiteral("音声装置を使えません：%1").arg(sdlError());
+        o.ready = true;
+    }
+    SDL_AudioSpec want;
+    std::memset(&want, 0, sizeof want);
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    o.device = SDL_OpenAudioDevice(nullptr, 0, &want, &o.spec, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (o.device == 0)
+        return QStringLiteral("音声装置を開けません：%1").arg(sdlError());
     return QString();
 }
 
-// Owns what one playback holds, so every way out releases it.
-struct Playback {
-    Uint8* buffer = nullptr;
-    Uint32 length = 0;
-    SDL_AudioDeviceID device = 0;
-    ~Playback()
-    {
-        if (device)
-            SDL_CloseAudioDevice(device);
-        if (buffer)
-            SDL_FreeWAV(buffer);
+// The wave's samples in the device's format.
+QString convert(const SDL_AudioSpec& from, const Uint8* data, Uint32 length, const SDL_AudioSpec& to,
+                std::vector<Uint8>& out)
+{
+    SDL_AudioCVT cvt;
+    const int rc = SDL_BuildAudioCVT(&cvt, from.format, from.channels, from.freq, to.format, to.channels, to.freq);
+    if (rc < 0)
+        return sdlError();
+    out.assign(size_t(length) * size_t(cvt.len_mult > 0 ? cvt.len_mult : 1), 0);
+    std::memcpy(out.data(), data, length);
+    if (rc == 0) {
+        out.resize(length);
+        return QString();
     }
-};
+    cvt.buf = out.data();
+    cvt.len = int(length);
+    if (SDL_ConvertAudio(&cvt) != 0)
+        return sdlError();
+    out.resize(size_t(cvt.len_cvt));
+    return QString();
+}
 }
 
 QString playWaveFile(const QString& path)
@@ -48,29 +82,33 @@ QString playWaveFile(const QString& path)
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         return QStringLiteral("音声ファイルがありません（%1）").arg(shown);
-    if (QString err = ensureAudio(); !err.isEmpty())
+    if (QString err = openOutput(); !err.isEmpty())
         return err;
+    Output& o = output();
 
-    Playback pb;
     SDL_AudioSpec wav;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
     const QByteArray file = QFile::encodeName(path);
-    if (!SDL_LoadWAV(file.constData(), &wav, &pb.buffer, &pb.length))
+    if (!SDL_LoadWAV(file.constData(), &wav, &data, &length))
         return QStringLiteral("音声ファイルを再生できません（%1）：%2").arg(shown, sdlError());
+    std::vector<Uint8> samples;
+    const QString convError = convert(wav, data, length, o.spec, samples);
+    SDL_FreeWAV(data);
+    if (!convError.isEmpty())
+        return QStringLiteral("音声ファイルを再生できません（%1）：%2").arg(shown, convError);
 
-    SDL_AudioSpec got;
-    pb.device = SDL_OpenAudioDevice(nullptr, 0, &wav, &got, 0);
-    if (pb.device == 0)
-        return QStringLiteral("音声装置を開けません：%1").arg(sdlError());
-    if (SDL_QueueAudio(pb.device, pb.buffer, pb.length) != 0)
+    SDL_ClearQueuedAudio(o.device);
+    if (SDL_QueueAudio(o.device, samples.data(), Uint32(samples.size())) != 0)
         return QStringLiteral("音声を送れません（%1）：%2").arg(shown, sdlError());
 
-    const int frameBytes = int(SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
-    const qint64 soundMs = frameBytes > 0 && wav.freq > 0
-        ? qint64(pb.length / frameBytes) * 1000 / wav.freq : 0;
+    const int frameBytes = int(SDL_AUDIO_BITSIZE(o.spec.format) / 8) * o.spec.channels;
+    const qint64 soundMs = frameBytes > 0 && o.spec.freq > 0
+        ? qint64(samples.size() / size_t(frameBytes)) * 1000 / o.spec.freq : 0;
     // What the device still holds after the queue has drained.
-    const qint64 deviceMs = got.freq > 0 ? qint64(got.samples) * 1000 / got.freq : 0;
+    const qint64 deviceMs = o.spec.freq > 0 ? qint64(o.spec.samples) * 1000 / o.spec.freq : 0;
 
-    SDL_PauseAudioDevice(pb.device, 0);
+    SDL_PauseAudioDevice(o.device, 0);
     QElapsedTimer clock;
     clock.start();
     // The sound has ended when its queue is empty, the device has had time
@@ -79,26 +117,36 @@ QString playWaveFile(const QString& path)
     // sound's length and two seconds.
     const qint64 limit = soundMs + deviceMs + 2000;
     qint64 drainedAt = -1;
+    QString result;
     for (;;) {
         yieldToEvents();
         const qint64 t = clock.elapsed();
-        if (SDL_GetAudioDeviceStatus(pb.device) == SDL_AUDIO_STOPPED)
-            return QStringLiteral("音声装置が止まりました（%1）").arg(shown);
-        if (drainedAt < 0 && SDL_GetQueuedAudioSize(pb.device) == 0)
+        if (SDL_GetAudioDeviceStatus(o.device) == SDL_AUDIO_STOPPED) {
+            result = QStringLiteral("音声装置が止まりました（%1）").arg(shown);
+            break;
+        }
+        if (drainedAt < 0 && SDL_GetQueuedAudioSize(o.device) == 0)
             drainedAt = t;
         if (drainedAt >= 0 && t >= drainedAt + deviceMs && t >= soundMs)
             break;
         if (t >= limit)
             break;
-        SDL_Delay(5);
+        SDL_Delay(2);
     }
-    return QString();
+    SDL_PauseAudioDevice(o.device, 1);
+    SDL_ClearQueuedAudio(o.device);
+    return result;
 }
 
 void shutDownSoundPlayer()
 {
-    if (audioReady) {
+    Output& o = output();
+    if (o.device) {
+        SDL_CloseAudioDevice(o.device);
+        o.device = 0;
+    }
+    if (o.ready) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        audioReady = false;
+        o.ready = false;
     }
 }

@@ -75,3 +75,161 @@ TEST_F(GradeFileTest, CountPlaysOfAnEmptyOrMissingFile)
     EXPECT_EQ(G.stepBestTimes[3].toDouble(), kNoRecord);
     EXPECT_EQ(G.totalPlays[stepLearnerIndex(3, 17)], 0);
 }
+
+TEST(GradeRecordCoding, RoundTripsEveryFieldLittleEndian)
+{
+    GradeRecord r;
+    r.date = 46368;
+    r.time = 0.5;
+    r.learner = -2;
+    r.step = 35;
+    r.result = 99998;
+    r.siteTag = gradeTextField(QStringLiteral("12345"));
+    r.tag2 = gradeTextField(QString());
+    r.pointsText = gradeTextField(QStringLiteral("0"));
+    r.tag4 = {'\x01', '\x02', '\x03', '\x04', '\x05'};
+    const QByteArray b = encodeGradeRecord(r);
+    ASSERT_EQ(b.size(), kGradeRecordSize);
+    EXPECT_EQ(b.mid(16, 2), QByteArray::fromHex("feff"));
+    EXPECT_EQ(b.mid(20, 4), QByteArray::fromHex("9e860100"));
+    const GradeRecord back = decodeGradeRecord(b.constData());
+    EXPECT_EQ(back.date, r.date);
+    EXPECT_EQ(back.time, r.time);
+    EXPECT_EQ(back.learner, r.learner);
+    EXPECT_EQ(back.step, r.step);
+    EXPECT_EQ(back.result, r.result);
+    EXPECT_EQ(back.siteTag, r.siteTag);
+    EXPECT_EQ(back.tag4, r.tag4);
+    EXPECT_EQ(gradeTextFieldText(back.pointsText), QStringLiteral("0    "));
+}
+
+TEST(GradeRecordCoding, TextFieldsAreFiveCp932BytesCutAtWholeCharacters)
+{
+    struct Case { QString text; QByteArray bytes; };
+    const Case cases[] = {
+        {QString(), "     "},
+        {QStringLiteral("12345"), "12345"},
+        {QStringLiteral("123456"), "12345"},
+        // Full-width characters take two bytes: "1２３" fills five bytes.
+        {QStringLiteral("1２３４５"), QByteArray("1\x82\x51\x82\x52", 5)},
+        // A character that would be split becomes a blank.
+        {QStringLiteral("12３４５"), QByteArray("12\x82\x52 ", 5)},
+        {QStringLiteral("ｱｲｳｴｵｶ"), QByteArray("\xb1\xb2\xb3\xb4\xb5", 5)},
+    };
+    for (const Case& c : cases) {
+        const auto f = gradeTextField(c.text);
+        EXPECT_EQ(QByteArray(f.data(), 5), c.bytes) << c.text.toStdString();
+    }
+}
+
+TEST_F(GradeFileTest, AppendWritesTheSiteCodeAndKeepsTag4OfTheLastRecordRead)
+{
+    G.siteCode = Var(QStringLiteral("98765"));
+    G.gradeRecordBuffer.tag4 = {'a', 'b', 'c', 'd', 'e'};
+    Main1::AppendGradeRecord();
+    const QByteArray b = fileBytes(gradePath());
+    ASSERT_EQ(b.size(), 44);
+    EXPECT_EQ(b.mid(24, 5), QByteArray("98765"));
+    EXPECT_EQ(b.mid(39, 5), QByteArray("abcde")) << "the one buffer serves every read and write";
+}
+
+TEST_F(GradeFileTest, ReadAndWriteThroughTheSharedBuffer)
+{
+    G.currentLearner = 3;
+    G.currentStep = 4;
+    for (int t : {30, 40, 50}) {
+        G.resultTime = t;
+        Main1::AppendGradeRecord();
+    }
+    GradeFile f = OpenGradeFile();
+    EXPECT_EQ(f.recordCount(), 3);
+    ASSERT_TRUE(f.get(2));
+    EXPECT_EQ(G.gradeRecordBuffer.result, 40);
+    EXPECT_FALSE(f.get(4)) << "no record 4";
+    EXPECT_EQ(G.gradeRecordBuffer.result, 40) << "a failed read leaves the buffer";
+    G.gradeRecordBuffer.result = 41;
+    f.put(2);
+    GradeRecord r;
+    ASSERT_TRUE(f.get(2, r));
+    EXPECT_EQ(r.result, 41);
+    EXPECT_EQ(f.readRecords(2, 5).size(), 2 * 44) << "only the whole records that are there";
+    f.truncateToRecords(1);
+    EXPECT_EQ(f.recordCount(), 1);
+}
+
+TEST_F(GradeFileTest, AnAppendThatCannotWriteShowsTheMessageAndEnds)
+{
+    // The data folder is missing: the file cannot even be created.
+    G.progDataFolder = path(QStringLiteral("no such folder/"));
+    EXPECT_THROW(Main1::AppendGradeRecord(), ProgramEnded);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("成績ランダムファイル記録"))) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("成績累積データ.dat")));
+    EXPECT_EQ(programEnds, 1);
+}
+
+class RecordResultTest : public GradeFileTest {
+protected:
+    void SetUp() override
+    {
+        GradeFileTest::SetUp();
+        G.currentLearner = 12;
+        G.currentStep = 4;
+        G.targetPlays[4] = 3;
+        G.targetPoints[4] = 50;
+        G.passTimeA[4] = 60;
+        G.pointRate[4] = 1;
+        Main1::CountPlays();
+    }
+    int best() const { return int(G.learnerBestTimes[stepLearnerIndex(4, 12)].toDouble()); }
+    int stepBest() const { return int(G.stepBestTimes[4].toDouble()); }
+    qint64 records() const { return QFileInfo(gradePath()).size() / 44; }
+};
+
+TEST_F(RecordResultTest, AFirstPlayIsAPersonalAndAStepBestEvenWhenTimedOut)
+{
+    G.resultTime = 500;
+    G.timedOut = 1;
+    RecordResult(4);
+    EXPECT_EQ(G.newPersonalBest, 1);
+    EXPECT_EQ(G.newStepBest, 1);
+    EXPECT_EQ(best(), 500);
+    EXPECT_EQ(stepBest(), 500);
+    EXPECT_EQ(records(), 1);
+    EXPECT_EQ(G.stepClearedBefore, 0);
+}
+
+TEST_F(RecordResultTest, AnEqualResultRaisesNoFlagAndTheFlagsAreNeverCleared)
+{
+    G.resultTime = 45;
+    RecordResult(4);
+    G.newPersonalBest = 0;
+    G.newStepBest = 0;
+    RecordResult(4);
+    EXPECT_EQ(G.newPersonalBest, 0);
+    EXPECT_EQ(G.newStepBest, 0);
+    EXPECT_EQ(best(), 45);
+
+    // Another learner beats the step's best but not this learner's flags.
+    G.newPersonalBest = 1;
+    G.currentLearner = 13;
+    G.resultTime = 44;
+    RecordResult(4);
+    EXPECT_EQ(stepBest(), 44);
+    EXPECT_EQ(G.newStepBest, 1);
+    EXPECT_EQ(G.newPersonalBest, 1) << "RecordResult only ever raises the flags";
+    EXPECT_EQ(records(), 3);
+}
+
+TEST_F(RecordResultTest, StepClearedBeforeUsesTheStatisticsOfTheLastRebuild)
+{
+    G.resultTime = 30;   // 11 points each
+    for (int i = 0; i < 5; ++i)
+        RecordResult(4);
+    EXPECT_EQ(G.stepClearedBefore, 0) << "no rebuild in between: still the counts of before";
+    Main1::CountPlays();
+    EXPECT_EQ(G.totalPlays[stepLearnerIndex(4, 12)], 5);
+    EXPECT_EQ(G.totalPoints[stepLearnerIndex(4, 12)], 55);
+    RecordResult(4);
+    EXPECT_EQ(G.stepClearedBefore, 1);
+}

@@ -65,6 +65,7 @@ TEST_F(SettingsTest, LoadsFoldersCommonSettingsAndStandards)
     EXPECT_TRUE(G.overdoPointLimit[2].isEmpty());
     EXPECT_EQ(G.overdoPlayLimit[2].toDouble(), 10);
     EXPECT_EQ(G.passTimeA[0], 0) << "the caption line lands at index 0";
+    EXPECT_EQ(G.soundTable[2][1], QStringLiteral("ピンポン")) << "the sound list is read last";
 }
 
 TEST_F(SettingsTest, OlderRevisionKeepsNoPassword)
@@ -147,6 +148,8 @@ TEST_F(SettingsTest, BadSettingsFilesAreNamedInAMessageAndEndTheProgram)
         {"data/共通データ.txt", QByteArray("4\r\n\"x\"\r\n1\r\n"), "項目が足りません"},
         {"data/Talvora/タイム回数データ.txt", QByteArray("1,2,3\r\n"), "項目が足りません"},
         {"data/共通データ.txt", QByteArray("4\r\n\"\x81\x20\"\r\n"), "Shift_JIS"},
+        {"data/音フォルダ/新音ファイル.txt", QByteArray(), "新音ファイル.txt"},
+        {"data/音フォルダ/新音ファイル.txt", QByteArray("\x90\xb3\x89\xf0\x89\xb9\x32\r\nA\r\n"), "新音ファイル.txt"},
     };
     for (const auto& c : cases) {
         SetUp();

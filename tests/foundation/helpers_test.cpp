@@ -1,0 +1,148 @@
+#include "foundation/basefrm.h"
+#include "foundation/frmver.h"
+#include "foundation/helpers.h"
+#include "support/fakes.h"
+#include "platform/forms.h"
+
+#include <QLabel>
+
+TEST(SortIndex, EqualKeysEndInReverseInputOrder)
+{
+    std::array<qint32, kMaxRankingKeys + 1> keys{};
+    std::vector<Var> items(kLearnerSlots);
+    const qint32 in[] = {3, 1, 3, 2};
+    const char* names[] = {"a", "b", "c", "d"};
+    for (int i = 0; i < 4; ++i) {
+        keys[i + 1] = in[i];
+        items[i + 1] = Var(names[i]);
+    }
+    SortIndex(4, keys, items);
+    EXPECT_EQ((std::vector<qint32>{keys[1], keys[2], keys[3], keys[4]}), (std::vector<qint32>{1, 2, 3, 3}));
+    EXPECT_EQ((QStringList{items[1].toText(), items[2].toText(), items[3].toText(), items[4].toText()}),
+              (QStringList{"b", "d", "c", "a"}));
+    // Run twice, equal keys come back in input order, as the rankings rely on.
+    SortIndex(4, keys, items);
+    EXPECT_EQ(items[3].toText(), QStringLiteral("a"));
+    EXPECT_EQ(items[4].toText(), QStringLiteral("c"));
+}
+
+TEST(SortIndex, NoneOrOneEntryChangesNothingAndIndexZeroIsNeverTouched)
+{
+    qint32 keys[3] = {99, 5, 1};
+    Var items[3] = {Var("zero"), Var("x"), Var("y")};
+    SortIndex(0, keys, items);
+    SortIndex(1, keys, items);
+    EXPECT_EQ(keys[1], 5);
+    EXPECT_EQ(keys[2], 1);
+    SortIndex(2, keys, items);
+    EXPECT_EQ(keys[0], 99);
+    EXPECT_EQ(items[0].toText(), QStringLiteral("zero"));
+    EXPECT_EQ(keys[1], 1);
+    EXPECT_EQ(items[1].toText(), QStringLiteral("y"));
+}
+
+TEST(SortIndex, AFullRankingSortsAscendingAndReversesEveryRunOfEqualKeys)
+{
+    std::array<qint32, kMaxRankingKeys + 1> keys{};
+    std::vector<Var> items(kLearnerSlots);
+    const int n = 2000;
+    for (int i = 1; i <= n; ++i) {
+        keys[i] = (i * 7919) % 97;
+        items[i] = Var(i);
+    }
+    SortIndex(qint16(n), keys, items);
+    for (int i = 2; i <= n; ++i) {
+        ASSERT_LE(keys[i - 1], keys[i]);
+        if (keys[i - 1] == keys[i]) {
+            ASSERT_GT(items[i - 1].toDouble(), items[i].toDouble()) << "equal keys in reverse input order";
+        }
+    }
+}
+
+TEST(CourseMark, MarksOfTheSchoolYears)
+{
+    const QString marks[] = {"①", "②", "③", "④", "⑤", "⑥", "Ⅰ", "Ⅱ", "Ⅲ"};
+    for (int n = 1; n <= 9; ++n)
+        EXPECT_EQ(Main1::CourseMark(n), marks[n - 1]);
+    for (double n : {0.0, 10.0, -1.0, 2.5})
+        EXPECT_EQ(Main1::CourseMark(n), QStringLiteral("　")) << n;
+}
+
+TEST(GradeFilterMatch, FilterTexts)
+{
+    struct Case { const char* filter; double grade; Var expected; };
+    const Case cases[] = {
+        {"全学年", 0, Var(1)},      {"家族", 12, Var(1)},
+        {"小学生全体", 6, Var(1)},  {"小学生全体", 7, Var(0)},  {"小学生全体", 0, Var(0)},
+        {"中学生全体", 7, Var(1)},  {"中学生全体", 9, Var(1)},  {"中学生全体", 10, Var(0)},
+        {"小１", 1, Var(1)},        {"小１", 2, Var(0)},        {"小６", 6, Var(1)},
+        {"中１", 7, Var(1)},        {"中３", 9, Var(1)},        {"中２", 9, Var(0)},
+        {"小1", 1, Var()},          {"", 1, Var()},             {"高１", 10, Var()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Main1::GradeFilterMatch(c.grade, QString::fromUtf8(c.filter)), c.expected)
+            << c.filter << " " << c.grade;
+}
+
+namespace {
+class FakeDrill : public Form {
+public:
+    FakeDrill() : Form(QStringLiteral("MainFrm")) {}
+    int activations = 0;
+    qint16 finishingSeen = -1;
+
+protected:
+    void onActivate() override
+    {
+        ++activations;
+        finishingSeen = G.finishing;
+    }
+};
+}
+
+class SmallScreens : public ProgramTest {};
+
+TEST_F(SmallScreens, StartDrillClearsTheDrillFlagsAndShowsTheDrillForm)
+{
+    Forms::registerForm(QStringLiteral("MainFrm"), [] { return new FakeDrill; });
+    G.drillDone = G.finishing = G.judging = G.reviewingAnswer = G.timedOut = 1;
+    G.correctCount = 12;
+    G.answerVerdict = 2;
+    Main1::StartDrill();
+    auto* drill = static_cast<FakeDrill*>(Forms::find(QStringLiteral("MainFrm")));
+    ASSERT_NE(drill, nullptr);
+    EXPECT_EQ(Forms::active(), drill);
+    EXPECT_EQ(drill->activations, 1);
+    EXPECT_EQ(drill->finishingSeen, 0) << "the flags are cleared before the drill activates";
+    EXPECT_EQ(G.drillDone + G.judging + G.reviewingAnswer + G.timedOut + G.correctCount, 0);
+    EXPECT_EQ(G.answerVerdict, 2) << "only the six flags are cleared";
+}
+
+TEST_F(SmallScreens, TheWaitBackdrop)
+{
+    auto* b = Forms::show<BASEFRM>();
+    EXPECT_EQ(b->Label19->text(), QStringLiteral("Just a moment, please."));
+    EXPECT_EQ(b->palette().color(QPalette::Window), QColor(0x00, 0x80, 0x80));
+    EXPECT_DOUBLE_EQ(b->Label19->font().pointSizeF(), 26.25);
+    Forms::unload(b);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("BASEFRM")));
+}
+
+TEST_F(SmallScreens, TheAboutBoxShowsEachEditionsVersion)
+{
+    const std::pair<const char*, const char*> versions[] = {
+        {"Talvora", "Version1.0.19"}, {"Sembrin", "Version1.0.14"},
+        {"Quellan", "Version1.0.17"}, {"Dravik", "Version1.0.15"},
+    };
+    for (const auto& [ed, line] : versions) {
+        useEdition(QString::fromUtf8(ed));
+        G.regionTitle = QString::fromUtf8(ed);
+        auto* f = Forms::show<frmver>();
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
+        EXPECT_EQ(f->Label1->text(), QString::fromUtf8(ed));
+        EXPECT_EQ(f->Label2->text(), QString::fromUtf8(line));
+        EXPECT_EQ(f->Label4->text(), QStringLiteral("Kobaltia"));
+        f->Command1_Click();
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmver"))) << "O.K. unloads the about box";
+    }
+}

@@ -1,0 +1,372 @@
+#include "foundation/gradefile.h"
+#include "foundation/helpers.h"
+#include "foundation/points.h"
+#include "foundation/statistics.h"
+#include "support/fakes.h"
+#include "platform/dates.h"
+
+#include <QDir>
+#include <QFile>
+#include <random>
+
+namespace {
+struct Rec {
+    int daysAgo;
+    int learner;
+    int step;
+    qint32 result;
+    QTime time = QTime(12, 0);
+};
+}
+
+class StatisticsTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        setNow(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+        G.progDataFolder = path(QStringLiteral("data/Talvora/"));
+        QDir().mkpath(G.progDataFolder);
+        for (int s = 1; s <= 9; ++s) {
+            G.passTimeA[s] = 60;
+            G.pointRate[s] = 1;
+            G.passJudgeDays[s] = Var(7);
+            G.overdoJudgeDays[s] = Var(1);
+        }
+    }
+    QByteArray encode(const Rec& r) const
+    {
+        GradeRecord g;
+        g.date = toOaDate(clock.date().addDays(-r.daysAgo));
+        g.time = toOaTime(r.time);
+        g.learner = qint16(r.learner);
+        g.step = qint16(r.step);
+        g.result = r.result;
+        g.siteTag = gradeTextField(QString());
+        g.tag2 = gradeTextField(QString());
+        g.pointsText = gradeTextField(QStringLiteral("0"));
+        return encodeGradeRecord(g);
+    }
+    void writeRecords(const std::vector<Rec>& recs, bool append = false) const
+    {
+        QFile f(gradeFilePath());
+        ASSERT_TRUE(f.open(append ? QIODevice::Append : (QIODevice::WriteOnly | QIODevice::Truncate)));
+        for (const Rec& r : recs)
+            f.write(encode(r));
+    }
+    static int at(int step, int learner) { return stepLearnerIndex(step, learner); }
+};
+
+TEST_F(StatisticsTest, CountsPlaysAndPointsPerWindow)
+{
+    writeRecords({
+        {0, 7, 2, 30},      // today: 11 points
+        {0, 7, 2, 6000},    // not a play, 0 points (t ≥ 10p)
+        {3, 7, 2, 60},      // recent window: 5 points
+        {10, 7, 2, 61},     // only in the total: 4 points
+        {0, 7, 2, 99998},   // neither points nor a play
+        {0, 8, 3, 45},      // another learner and step
+    });
+    Main1::CountPlays();
+    const int i = at(2, 7);
+    EXPECT_EQ(G.totalPlays[i], 3);
+    EXPECT_EQ(G.totalPoints[i], 11 + 0 + 5 + 4);
+    EXPECT_EQ(G.recentPlays[i], 2);
+    EXPECT_EQ(G.recentPoints[i], 16);
+    EXPECT_EQ(G.overdoPlays[i], 1);
+    EXPECT_EQ(G.overdoPoints[i], 11);
+    EXPECT_EQ(G.todayPlays[i], 1.0f);
+    EXPECT_EQ(G.todayPoints[i], 11);
+    EXPECT_EQ(G.totalPoints[at(3, 8)], 5);
+    EXPECT_EQ(G.learnerBestTimes[i].toDouble(), 30);
+    EXPECT_EQ(G.recordCount, 6);
+}
+
+TEST_F(StatisticsTest, ResultsOfSixThousandSecondsEarnPointsButAreNoPlays)
+{
+    G.passTimeA[2] = 1000;   // 6000 lies in 2p..10p: 1 point
+    writeRecords({{0, 7, 2, 6000}, {0, 7, 2, 5999}});
+    Main1::CountPlays();
+    EXPECT_EQ(G.totalPlays[at(2, 7)], 1);
+    EXPECT_EQ(G.totalPoints[at(2, 7)], 2);
+}
+
+TEST_F(StatisticsTest, WindowsAtTheirEdges)
+{
+    setNow(QDateTime(QDate(2026, 12, 12), QTime(0, 30)));
+    G.passJudgeDays[2] = Var(7);
+    G.overdoJudgeDays[2] = Var(QStringLiteral("2"));   // a text counts by its value
+    G.passJudgeDays[3] = Var();                       // empty: holds no record
+    writeRecords({
+        {1, 1, 2, 30, QTime(23, 59)},   // yesterday 23:59: not today, recent and over-practice
+        {0, 2, 2, 30, QTime(0, 1)},     // today 00:01
+        {6, 3, 2, 30},                  // six days ago: in the 7-day window
+        {7, 4, 2, 30},                  // seven days ago: out
+        {2, 5, 2, 30},                  // two days ago: out of the 2-day window
+        {0, 6, 3, 30},
+    });
+    Main1::CountPlays();
+    EXPECT_EQ(G.todayPlays[at(2, 1)], 0.0f);
+    EXPECT_EQ(G.todayPlays[at(2, 2)], 1.0f);
+    EXPECT_EQ(G.recentPlays[at(2, 1)], 1);
+    EXPECT_EQ(G.overdoPlays[at(2, 1)], 1);
+    EXPECT_EQ(G.recentPlays[at(2, 3)], 1);
+    EXPECT_EQ(G.recentPlays[at(2, 4)], 0);
+    EXPECT_EQ(G.totalPlays[at(2, 4)], 1);
+    EXPECT_EQ(G.recentPlays[at(2, 5)], 1);
+    EXPECT_EQ(G.overdoPlays[at(2, 5)], 0);
+    EXPECT_EQ(G.recentPlays[at(3, 6)], 0) << "an empty window holds no record";
+    EXPECT_EQ(G.todayPlays[at(3, 6)], 1.0f);
+}
+
+TEST_F(StatisticsTest, RecordsThatFailTheKeepTestCountNowhereButLowerBestTimes)
+{
+    writeRecords({
+        {0, 0, 2, 20},       // learner 0
+        {0, 9, 0, 20},       // step 0
+        {0, 9, 2, 50},
+    });
+    // A negative date: the day before 30 December 1899.
+    QFile f(gradeFilePath());
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    GradeRecord g;
+    g.date = -1;
+    g.learner = 9;
+    g.step = 2;
+    g.result = 25;
+    f.write(encodeGradeRecord(g));
+    f.close();
+
+    Main1::CountPlays();
+    EXPECT_EQ(G.recordCount, 1);
+    EXPECT_EQ(G.recordResults[1], 50);
+    EXPECT_EQ(G.totalPlays[at(2, 9)], 1);
+    EXPECT_EQ(G.totalPoints[at(2, 9)], 5);
+    EXPECT_EQ(G.learnerBestTimes[at(2, 9)].toDouble(), 25) << "the negative date still lowered the best";
+    EXPECT_EQ(G.stepBestTimes[2].toDouble(), 25);
+}
+
+TEST_F(StatisticsTest, RecordsOutsideTheTablesAreSkippedWithoutAMessage)
+{
+    // Such records used to stop the reader (and the program) at every start.
+    writeRecords({{0, 5001, 2, 20}, {0, -3, 2, 20}, {0, 4, 36, 20}, {0, 4, -1, 20}, {0, 4, 2, 33}});
+    Main1::CountPlays();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_EQ(G.recordCount, 1);
+    EXPECT_EQ(G.recordLearners[1], 4);
+    EXPECT_EQ(G.stepBestTimes[2].toDouble(), 33);
+}
+
+TEST_F(StatisticsTest, OnlyTheNewest20000RecordsAreRead)
+{
+    std::vector<Rec> recs;
+    recs.push_back({0, 1, 2, 10});   // record 1: not read
+    for (int i = 0; i < 20000; ++i)
+        recs.push_back({0, 2 + i % 100, 2, 100 + i % 7});
+    writeRecords(recs);
+    Main1::CountPlays();
+    EXPECT_EQ(G.recordCount, 20000);
+    EXPECT_EQ(G.totalPlays[at(2, 1)], 0);
+    EXPECT_EQ(G.learnerBestTimes[at(2, 1)].toDouble(), kNoRecord);
+    EXPECT_EQ(G.stepBestTimes[2].toDouble(), 100);
+    EXPECT_EQ(G.recordLearners[1], 2);
+}
+
+TEST_F(StatisticsTest, FilesBeyondSixteenBitRecordNumbersAreRead)
+{
+    std::vector<Rec> recs(40000, Rec{5, 3, 2, 200});
+    recs.push_back({0, 3, 2, 31});
+    writeRecords(recs);
+    Main1::CountPlays();
+    EXPECT_EQ(G.recordCount, 20000);
+    EXPECT_EQ(G.learnerBestTimes[at(2, 3)].toDouble(), 31);
+    EXPECT_EQ(G.todayPlays[at(2, 3)], 1.0f);
+}
+
+TEST_F(StatisticsTest, StepBestTimesComeFromLearnersUpTo1000)
+{
+    writeRecords({{0, 1001, 2, 10}, {0, 1000, 2, 20}, {0, 4000, 3, 15}});
+    Main1::CountPlays();
+    EXPECT_EQ(G.learnerBestTimes[at(2, 1001)].toDouble(), 10);
+    EXPECT_EQ(G.stepBestTimes[2].toDouble(), 20);
+    EXPECT_EQ(G.stepBestTimes[3].toDouble(), kNoRecord);
+
+    // RecordResult may lower it for any learner; the next rebuild does not.
+    G.currentLearner = 2000;
+    G.currentStep = 3;
+    G.resultTime = 12;
+    RecordResult(3);
+    EXPECT_EQ(G.stepBestTimes[3].toDouble(), 12);
+    Main1::CountPlays();
+    EXPECT_EQ(G.stepBestTimes[3].toDouble(), kNoRecord);
+    EXPECT_EQ(G.learnerBestTimes[at(3, 2000)].toDouble(), 12);
+}
+
+TEST_F(StatisticsTest, EachRebuildStartsFromZero)
+{
+    writeRecords({{0, 7, 2, 30}, {0, 8, 2, 40}});
+    Main1::CountPlays();
+    writeRecords({{0, 8, 2, 50}});
+    Main1::CountPlays();
+    EXPECT_EQ(G.totalPlays[at(2, 7)], 0);
+    EXPECT_EQ(G.learnerBestTimes[at(2, 7)].toDouble(), kNoRecord);
+    EXPECT_EQ(G.totalPlays[at(2, 8)], 1);
+    EXPECT_EQ(G.learnerBestTimes[at(2, 8)].toDouble(), 50);
+    EXPECT_EQ(G.recordCount, 1);
+}
+
+// The rebuild keeps what it built and, when the file holds the same records
+// plus appended ones, only adds those.  Whatever happens to the file and to
+// the inputs, the tables must equal a rebuild of a fresh state.
+TEST_F(StatisticsTest, ExtendedTablesEqualARebuildFromNothing)
+{
+    std::mt19937 rng(7);
+    auto rand = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto randomRec = [&] {
+        return Rec{rand(0, 12), rand(0, 40) == 0 ? 0 : rand(1, 30), rand(0, 10), rand(0, 20) == 0 ? 99998 : rand(5, 400),
+                   QTime(rand(0, 23), rand(0, 59))};
+    };
+    std::vector<Rec> file;
+    for (int i = 0; i < 300; ++i)
+        file.push_back(randomRec());
+    writeRecords(file);
+
+    auto snapshot = [] {
+        std::vector<double> v;
+        for (int s = 1; s <= 10; ++s)
+            for (int l = 0; l <= 31; ++l) {
+                const int i = stepLearnerIndex(s, l);
+                v.insert(v.end(), {G.todayPlays[i], double(G.todayPoints[i]), double(G.totalPlays[i]),
+                                   double(G.totalPoints[i]), double(G.recentPlays[i]), double(G.recentPoints[i]),
+                                   double(G.overdoPlays[i]), double(G.overdoPoints[i]),
+                                   G.learnerBestTimes[i].toDouble()});
+            }
+        for (int s = 1; s <= 10; ++s)
+            v.push_back(G.stepBestTimes[s].toDouble());
+        v.push_back(G.recordCount);
+        for (int k = 1; k <= G.recordCount; ++k)
+            v.insert(v.end(), {G.recordDates[k], G.recordTimes[k], double(G.recordLearners[k]),
+                               double(G.recordSteps[k]), double(G.recordResults[k])});
+        return v;
+    };
+
+    for (int round = 0; round < 60; ++round) {
+        switch (rand(0, 5)) {
+        case 0: case 1: {   // appends, as the drills of this and other machines
+            std::vector<Rec> more;
+            for (int i = rand(0, 4); i > 0; --i)
+                more.push_back(randomRec());
+            writeRecords(more, true);
+            break;
+        }
+        case 2: {           // a drill of this machine through RecordResult
+            G.currentLearner = qint16(rand(1, 30));
+            G.currentStep = qint16(rand(1, 9));
+            G.resultTime = rand(5, 300);
+            RecordResult(G.currentStep);
+            break;
+        }
+        case 3: {           // the record browser changes a record in place
+            GradeFile f = OpenGradeFile();
+            const qint64 n = f.recordCount();
+            if (n > 0 && f.get(rand(1, int(n)))) {
+                G.gradeRecordBuffer.result = rand(5, 400);
+                f.put(rand(1, int(n)));
+            }
+            break;
+        }
+        case 4:             // time passes, maybe past midnight
+            setNow(clock.addSecs(rand(0, 30000)));
+            break;
+        case 5:             // the standards change
+            G.passTimeA[rand(1, 9)] = rand(0, 200);
+            G.pointRate[rand(1, 9)] = float(rand(0, 20)) / 10;
+            G.passJudgeDays[rand(1, 9)] = Var(rand(0, 9));
+            break;
+        }
+        Main1::CountPlays();
+        const auto extended = snapshot();
+        const SharedState kept = G;
+        G.statisticsCache = StatisticsCache();   // as a fresh program would
+        Main1::CountPlays();
+        ASSERT_EQ(extended, snapshot()) << "round " << round;
+        G = kept;
+    }
+}
+
+TEST_F(StatisticsTest, AMissingDataFolderIsRetriedThenReported)
+{
+    G.progDataFolder = path(QStringLiteral("later/"));
+    std::vector<int> waits;
+    gradeFileRetryWait = [&](int ms) { waits.push_back(ms); };
+    EXPECT_THROW(Main1::CountPlays(), ProgramEnded);
+    gradeFileRetryWait = waitWhileYielding;
+    EXPECT_EQ(waits, (std::vector<int>{5000, 5000, 5000, 5000}));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("ファイルがありません3"))) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.endsWith(QStringLiteral("53")));
+}
+
+TEST_F(StatisticsTest, AFolderThatAppearsDuringTheWaitsIsRead)
+{
+    G.progDataFolder = path(QStringLiteral("later/"));
+    int waits = 0;
+    gradeFileRetryWait = [&](int) {
+        if (++waits == 2) {
+            QDir().mkpath(G.progDataFolder);
+            writeRecords({{0, 3, 2, 30}});
+        }
+    };
+    Main1::CountPlays();
+    gradeFileRetryWait = waitWhileYielding;
+    EXPECT_EQ(waits, 2);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(G.totalPlays[at(2, 3)], 1);
+}
+
+TEST_F(StatisticsTest, OtherReadErrorsShowTheReadersMessage)
+{
+    // A folder where the grade file should be.
+    QDir().mkpath(gradeFilePath());
+    EXPECT_THROW(Main1::CountPlays(), ProgramEnded);
+    ASSERT_EQ(messages.size(), 1u);
+    const QString m = messages[0].text;
+    EXPECT_TRUE(m.startsWith(QStringLiteral("成績ランダムファイル表示"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("/i=0/time=/name=/Bangou=/level=/time=line"))) << m.toStdString();
+}
+
+TEST(PointsRule, Examples)
+{
+    struct Case { qint32 t, p; PointsForm form; qint32 base; };
+    const auto S = PointsForm::Statistics, R = PointsForm::ResultScreen;
+    const Case cases[] = {
+        {0, 60, S, 55}, {30, 60, S, 11}, {45, 60, S, 5}, {60, 60, S, 5}, {61, 60, S, 4},
+        {119, 60, S, 4}, {120, 60, S, 1}, {599, 60, S, 1}, {600, 60, S, 0},
+        {52, 100, S, 10}, {52, 100, R, 10},
+        {1234, 1500, S, 43}, {1234, 1500, R, 5},
+        {99998, 200000, S, 0}, {99998, 200000, R, 0}, {99997, 200000, S, 54}, {99997, 200000, R, 11},
+        // A pass time of 0: meeting it earns the pass points; anything slower nothing.
+        {0, 0, S, 5}, {0, 0, R, 5}, {1, 0, S, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pointsRule(c.t, c.p, c.form), c.base) << "t=" << c.t << " p=" << c.p;
+    EXPECT_EQ(ratedPoints(10, 0.7f), 6) << "the float 0.7 lies below 0.7";
+    EXPECT_EQ(ratedPoints(11, 1.5f), 16);
+    EXPECT_EQ(ratedPoints(5, 1.0f), 5);
+    EXPECT_EQ(leadingThreeDigits(1234), 123);
+    EXPECT_EQ(leadingThreeDigits(999), 999);
+    EXPECT_EQ(leadingThreeDigits(-12345), -12);
+}
+
+TEST_F(StatisticsTest, StatisticsUseTheirFormOfThePointsRuleAndTheMultiplier)
+{
+    G.passTimeA[2] = 1500;
+    G.pointRate[2] = 1;
+    G.passTimeA[3] = 100;
+    G.pointRate[3] = 0.7f;
+    writeRecords({{0, 1, 2, 1234}, {0, 1, 3, 52}});
+    Main1::CountPlays();
+    EXPECT_EQ(G.totalPoints[at(2, 1)], 43);
+    EXPECT_EQ(G.totalPoints[at(3, 1)], 6);
+}

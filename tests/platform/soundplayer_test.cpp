@@ -1,0 +1,59 @@
+// The real wave player, on SDL's dummy audio driver (set by the test main).
+#include "platform/soundplayer.h"
+#include "soundset.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+}
+
+TEST(SoundPlayer, PlaysAWaveToItsEndWhileEventsRun)
+{
+    QTemporaryDir dir;
+    // A folder with blanks in its name plays like any other.
+    const QString wav = dir.path() + QStringLiteral("/音 フォルダ/ピン ポン.wav");
+    writeBytes(wav, synthesiseWave({{880, 150}, {660, 150}}));
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(playWaveFile(wav), QString());
+    EXPECT_GE(clock.elapsed(), 280) << "it returns at the end of the 300 ms sound";
+    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_GT(ticks, 3) << "events ran while the sound played";
+}
+
+TEST(SoundPlayer, FailuresComeBackAsClearTexts)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.path() + QStringLiteral("/ない.wav");
+    const QString missingText = playWaveFile(missing);
+    EXPECT_TRUE(missingText.contains(QStringLiteral("音声ファイルがありません"))) << missingText.toStdString();
+    EXPECT_TRUE(missingText.contains(QStringLiteral("ない.wav")));
+
+    const QString bad = dir.path() + QStringLiteral("/壊れた.wav");
+    writeBytes(bad, QByteArray("RIFF....WAVEnot really a wave file"));
+    const QString badText = playWaveFile(bad);
+    EXPECT_TRUE(badText.contains(QStringLiteral("再生できません"))) << badText.toStdString();
+
+    // The folder itself, named like a wave file.
+    const QString folder = dir.path() + QStringLiteral("/.wav");
+    QDir().mkpath(folder);
+    EXPECT_FALSE(playWaveFile(folder).isEmpty());
+}
