@@ -1,5 +1,7 @@
 #include "registerforms.h"
 
+#include "drill/frmsyuuryou.h"
+#include "drill/mainfrm.h"
 #include "foundation/basefrm.h"
 #include "foundation/firstfrm.h"
 #include "foundation/frmver.h"
@@ -20,6 +22,8 @@ void registerForms()
     reg<Firstfrm>();
     reg<BASEFRM>();
     reg<frmver>();
+    reg<MainFrm>();
+    reg<FrmSyuuryou>();
     reg<namesel>();
     reg<seisekitime1>();
 }
