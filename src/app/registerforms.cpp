@@ -1,9 +1,12 @@
 #include "registerforms.h"
 
+#include "drill/frmsyuuryou.h"
+#include "drill/mainfrm.h"
 #include "foundation/basefrm.h"
 #include "foundation/firstfrm.h"
 #include "foundation/frmver.h"
 #include "platform/forms.h"
+#include "signin/namesel.h"
 #include "stepmenu/seisekitime1.h"
 
 namespace {
@@ -19,5 +22,8 @@ void registerForms()
     reg<Firstfrm>();
     reg<BASEFRM>();
     reg<frmver>();
+    reg<MainFrm>();
+    reg<FrmSyuuryou>();
+    reg<namesel>();
     reg<seisekitime1>();
 }

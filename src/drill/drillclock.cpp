@@ -1,0 +1,45 @@
+#include "drillclock.h"
+
+#include "platform/services.h"
+
+#include <algorithm>
+#include <cmath>
+
+double DrillClock::start()
+{
+    day_ = today();
+    return secondsSinceMidnight();
+}
+
+double DrillClock::read() const
+{
+    const QDate d = today();
+    const qint64 days = day_.isValid() ? std::max<qint64>(0, day_.daysTo(d)) : 0;
+    return secondsSinceMidnight() + 86400.0 * double(days);
+}
+
+int elapsedWholeSeconds(double clock, double startTime)
+{
+    return int(std::nearbyint(clock - startTime));
+}
+
+int lastPassBoxToHide(int elapsed, int passTimeA)
+{
+    return std::min(elapsed - passTimeA + 9, 9) < 0 ? -1 : std::min(elapsed - passTimeA + 9, 9);
+}
+
+int lowestPassBoxToHide(int elapsed, int passTimeB)
+{
+    if (passTimeB < elapsed)
+        return -1;
+    const int i = passTimeB - elapsed;
+    return i <= 9 ? 39 - i : -1;
+}
+
+int minutesSinceSignIn(double secondsNow, int startSeconds)
+{
+    double s = std::floor(secondsNow - startSeconds);
+    if (s < 0)
+        s += 86400;
+    return int(s) / 60;
+}

@@ -1,0 +1,70 @@
+#include "regionfile.h"
+
+#include "platform/textfile.h"
+
+#include <cmath>
+
+namespace {
+RegionTable parse(ItemReader& r)
+{
+    RegionTable t;
+    int i = 0;
+    while (!r.atEnd()) {
+        ++i;
+        Var item = r.next();
+        const int firstLine = r.line();
+        if (i > kRegionFileMaxRegions)
+            r.fail(QStringLiteral("地域は%1までです（%2番目の地域があります）。").arg(kRegionFileMaxRegions).arg(i));
+        const double g = item.toDouble();
+        if (!item.isNumber() || g != std::floor(g) || g < 0 || g > kMaxRegionGroup)
+            r.fail(QStringLiteral("%1番目の地域のグループ「%2」は0～%3の整数でなければなりません。")
+                       .arg(i).arg(item.toText()).arg(kMaxRegionGroup));
+        t.group[i] = int(g);
+        Var* fields[5] = {&t.names[i], &t.secondNames[i], &t.x[i], &t.y[i], &t.extra[i]};
+        for (int k = 0; k < 5; ++k) {
+            if (r.atEnd())
+                throw DataFileError(r.path(),
+                                    QStringLiteral("%1番目の地域の項目が足りません（項目の数が6の倍数ではありません）。").arg(i),
+                                    firstLine);
+            *fields[k] = r.next();
+            if ((k == 2 || k == 3) && !fields[k]->isNumber())
+                r.fail(QStringLiteral("%1番目の地域の%2座標「%3」が数値ではありません。")
+                           .arg(i).arg(k == 2 ? QStringLiteral("X") : QStringLiteral("Y")).arg(fields[k]->toText()));
+        }
+        ++t.groupCount[t.group[i]];
+    }
+    t.count = i;
+    return t;
+}
+}
+
+RegionTable readRegionFile(const QString& path)
+{
+    ItemReader r = ItemReader::open(path);
+    return parse(r);
+}
+
+RegionTable parseRegionText(const QString& text, const QString& pathForMessages)
+{
+    ItemReader r(text, pathForMessages);
+    return parse(r);
+}
+
+bool isAskedInStep(int group, int step, int stepCount)
+{
+    if (group == 0)
+        return false;
+    return step >= stepCount - 1 || group == step / 2;
+}
+
+void answerListItems(const RegionTable& t, int step, int stepCount, QStringList& names, QStringList& secondNames)
+{
+    for (int i = 1; i <= t.count; ++i) {
+        // The lists hold the step's own group, or every group in the last step.
+        if (t.group[i] == 0 || !(step == stepCount || t.group[i] == step / 2))
+            continue;
+        names << t.names[i].toText();
+        if (t.hasSecondName(i))
+            secondNames << t.secondNames[i].toText();
+    }
+}

@@ -1,0 +1,227 @@
+// The result screen: points, labels, banners and sounds, the goal banner,
+// and the retry that over-practice withholds.
+#include "drillharness.h"
+
+#include <QLabel>
+
+class ResultScreen : public DrillTest {
+protected:
+    // Appends a played drill of `step` to the grade file.
+    void record(int step, int seconds)
+    {
+        const qint16 keep = G.currentStep;
+        G.currentStep = qint16(step);
+        G.resultTime = seconds;
+        Main1::AppendGradeRecord();
+        G.currentStep = keep;
+    }
+    // The result screen of a drill of `step` that took `seconds` (already
+    // recorded), as the drill's finish shows it.
+    FrmSyuuryou* show(int step, int seconds)
+    {
+        G.currentStep = qint16(step);
+        G.resultTime = seconds;
+        Forms::show<BASEFRM>();
+        Forms::show(QStringLiteral("FrmSyuuryou"));
+        return Forms::find<FrmSyuuryou>();
+    }
+    // A fresh grade file for each case of a table.
+    void freshGradeFile(int n)
+    {
+        G.progDataFolder = path(QStringLiteral("data/case%1/").arg(n));
+        QDir().mkpath(G.progDataFolder);
+    }
+};
+
+TEST(ResultPoints, PointsLineShowsBaseMultiplierAndPoints)
+{
+    struct Case { int t, p; float rate; const char* line; };
+    const Case cases[] = {
+        {30, 60, 1.5f, "獲得ポイント：11点×1.5→16点"},
+        {60, 60, 1.0f, "獲得ポイント：5点×1→5点"},
+        {0, 60, 2.0f, "獲得ポイント：55点×2→110点"},
+        {52, 100, 0.7f, "獲得ポイント：10点×0.7→6点"},
+        {500, 60, 1.5f, "獲得ポイント：1点×1.5→1点"},
+        {1234, 1500, 1.0f, "獲得ポイント：5点×1→5点"},   // x = t itself here
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(resultPointsLine(c.t, c.p, c.rate), QString::fromUtf8(c.line)) << c.t;
+}
+
+TEST_F(ResultScreen, ShowsTheDrillAndRevealsTheButtonsLater)
+{
+    record(3, 45);
+    record(2, 30);
+    record(2, 30);
+    FrmSyuuryou* r = show(2, 30);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->Label15->text(), QStringLiteral("Talvora"));
+    EXPECT_EQ(r->Label16->text(), QStringLiteral("地域１－１"));
+    EXPECT_EQ(r->Label17->text(), QStringLiteral("山田花子"));
+    EXPECT_EQ(r->Label18->text(), QStringLiteral("今の成績：30秒"));
+    EXPECT_EQ(r->Label19->text(), QStringLiteral("獲得ポイント：11点×1.5→16点"));
+    EXPECT_EQ(r->Label13->text(), QStringLiteral(" (このレベル　2回目)"));
+    EXPECT_EQ(r->Label14->text(), QStringLiteral("（3回目)"));
+    EXPECT_EQ(G.todayPlayTotal, 3);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("BASEFRM")));
+    EXPECT_FALSE(r->Command4->isVisible());
+    EXPECT_FALSE(r->Command5->isVisible());
+    EXPECT_TRUE(r->Timer1.isActive());
+    r->Timer1_Timer();
+    EXPECT_TRUE(r->Command4->isVisible());
+    EXPECT_TRUE(r->Command5->isVisible());
+    EXPECT_FALSE(r->Timer1.isActive());
+
+    r->Command4_Click();
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmSyuuryou")));
+    EXPECT_TRUE(stepMenuShown());
+}
+
+TEST_F(ResultScreen, RetryStartsTheSameStepBehindTheBackdrop)
+{
+    record(4, 40);
+    FrmSyuuryou* r = show(4, 40);
+    ASSERT_NE(r, nullptr);
+    r->Timer1_Timer();
+    r->Command5_Click();
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmSyuuryou")));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("BASEFRM")));
+    MainFrm* f = Forms::find<MainFrm>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(G.currentStep, 4);
+    EXPECT_EQ(f->sLabel8->text(), QStringLiteral("地域２－１"));
+    EXPECT_EQ(G.finishing, 0);
+    EXPECT_EQ(G.correctCount, 0);
+}
+
+TEST_F(ResultScreen, BannerAndSoundFirstMatchWins)
+{
+    struct Case { int timedOut, stepBest, personalBest, seconds; const char* banner; const char* wave; };
+    const Case cases[] = {
+        {1, 1, 1, 500, "時間切れ", nullptr},
+        {0, 1, 1, 30, "！！！最高新記録！！！", "最高1.wav"},
+        {0, 0, 1, 30, "新記録おめでとう", "self.wav"},
+        {0, 0, 0, 100, nullptr, "fail.wav"},    // at the lowest pass time
+        {0, 0, 0, 101, nullptr, nullptr},       // slower: no sound
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        freshGradeFile(++n);
+        record(2, c.seconds);
+        G.timedOut = qint16(c.timedOut);
+        G.newStepBest = qint16(c.stepBest);
+        G.newPersonalBest = qint16(c.personalBest);
+        wavesPlayed.clear();
+        FrmSyuuryou* r = show(2, c.seconds);
+        ASSERT_NE(r, nullptr);
+        if (c.banner) {
+            EXPECT_TRUE(r->Label20->isVisible());
+            EXPECT_EQ(r->Label20->text(), QString::fromUtf8(c.banner));
+        } else {
+            EXPECT_FALSE(r->Label20->isVisible());
+        }
+        if (c.wave) {
+            ASSERT_EQ(wavesPlayed.size(), 1);
+            EXPECT_EQ(wavesPlayed[0], path(QStringLiteral("sounds/") + QString::fromUtf8(c.wave)));
+        } else {
+            EXPECT_TRUE(wavesPlayed.isEmpty());
+        }
+        EXPECT_EQ(G.newStepBest, 0);
+        EXPECT_EQ(G.newPersonalBest, 0);
+        Forms::unload(r);
+    }
+}
+
+TEST_F(ResultScreen, GoalBannerAndPassSoundForTheQualifyingStepClearedFirstTime)
+{
+    G.targetPoints[9] = 30;
+    G.targetPlays[9] = 2;
+    record(9, 30);
+    record(9, 30);   // this drill: 2 plays, 32 points
+    G.stepClearedBefore = 0;
+    FrmSyuuryou* r = show(9, 30);
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->Label2->isVisible());
+    EXPECT_EQ(r->Label2->text(), QStringLiteral("このレベルクリア"));
+    EXPECT_TRUE(r->Picture1->isVisible());
+    EXPECT_TRUE(wavesPlayed.contains(path(QStringLiteral("sounds/合格.wav"))));
+    r->Timer1_Timer();
+    EXPECT_FALSE(r->Picture1->isVisible());
+    EXPECT_TRUE(r->Command5->isVisible());
+    Forms::unload(r);
+
+    // Cleared before this drill: no goal banner, no pass sound.
+    G.stepClearedBefore = 1;
+    wavesPlayed.clear();
+    r = show(9, 30);
+    EXPECT_TRUE(r->Label2->isVisible());
+    EXPECT_FALSE(r->Picture1->isVisible());
+    EXPECT_FALSE(wavesPlayed.contains(path(QStringLiteral("sounds/合格.wav"))));
+    Forms::unload(r);
+
+    // Any step without a play target hides the goal banner for every step.
+    G.targetPlays[20] = 9999;
+    G.stepClearedBefore = 0;
+    wavesPlayed.clear();
+    r = show(9, 30);
+    EXPECT_TRUE(r->Label2->isVisible());
+    EXPECT_FALSE(r->Picture1->isVisible());
+    EXPECT_TRUE(wavesPlayed.contains(path(QStringLiteral("sounds/合格.wav"))));
+
+    // A step that is not cleared shows neither.
+    Forms::unload(r);
+    G.targetPlays[9] = 3;
+    r = show(9, 30);
+    EXPECT_FALSE(r->Label2->isVisible());
+    EXPECT_FALSE(r->Picture1->isVisible());
+}
+
+TEST_F(ResultScreen, RetryIsWithheldOnlyForAnOverPractisedClearedStepBeforeTheGoal)
+{
+    struct Case {
+        int step;
+        int playLimit, pointLimit;   // 0: no limit
+        int targetPlays;
+        int qualifyingCleared;
+        bool retry;
+        const char* label2;          // nullptr: hidden
+    };
+    const Case cases[] = {
+        {2, 1, 0, 1, 0, false, "次のレベルへ進みましょう"},
+        {2, 0, 10, 1, 0, false, "次のレベルへ進みましょう"},
+        {2, 1, 0, 1, 1, true, "このレベルクリア"},
+        {9, 1, 0, 1, 0, true, nullptr},
+        {2, 0, 0, 1, 0, true, "このレベルクリア"},
+        {2, 2, 0, 1, 0, true, "このレベルクリア"},   // one play: limit not reached
+        {2, 1, 0, 2, 0, true, nullptr},               // not cleared
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        freshGradeFile(++n);
+        G.targetPoints[c.step] = 5;
+        G.targetPlays[c.step] = qint16(c.targetPlays);
+        G.overdoPlayLimit[c.step] = c.playLimit ? Var(c.playLimit) : Var();
+        G.overdoPointLimit[c.step] = c.pointLimit ? Var(c.pointLimit) : Var();
+        G.qualifyingStepCleared = Var(c.qualifyingCleared);
+        G.stepClearedBefore = 1;
+        record(c.step, 30);   // 16 points
+        FrmSyuuryou* r = show(c.step, 30);
+        ASSERT_NE(r, nullptr);
+        r->Timer1_Timer();
+        EXPECT_TRUE(r->Command4->isVisible());
+        EXPECT_EQ(r->Command5->isVisible(), c.retry);
+        if (c.label2) {
+            EXPECT_TRUE(r->Label2->isVisible());
+            EXPECT_EQ(r->Label2->text(), QString::fromUtf8(c.label2));
+        } else {
+            EXPECT_FALSE(r->Label2->isVisible());
+        }
+        Forms::unload(r);
+        G.overdoPlayLimit[c.step] = Var();
+        G.overdoPointLimit[c.step] = Var();
+        G.targetPoints[c.step] = 9999;
+        G.targetPlays[c.step] = 100;
+    }
+}

@@ -1,0 +1,105 @@
+#include "drill/regionfile.h"
+#include "fixturemap.h"
+#include "support/fakes.h"
+#include "platform/textfile.h"
+
+#include <QDir>
+
+class RegionFileTest : public ProgramTest {};
+
+TEST_F(RegionFileTest, ReadsSixItemsARegionFromTheCp932File)
+{
+    // Items may be split over lines and commas freely; texts may be bare.
+    writeFile(QStringLiteral("prog/Talvora/開発.txt"),
+              QStringLiteral("0,\"海\",\"*\",1,2,\"x\"\r\n1,ノルデ,\"ノルデ湾\",10.5\r\n20,\r\n"
+                             "3,\"123\",*,4,5,6\r\n"));
+    const RegionTable t = readRegionFile(path(QStringLiteral("prog/Talvora/開発.txt")));
+    ASSERT_EQ(t.count, 3);
+    EXPECT_EQ(t.group[1], 0);
+    EXPECT_EQ(t.names[1].toText(), QStringLiteral("海"));
+    EXPECT_FALSE(t.hasSecondName(1));
+    EXPECT_EQ(t.extra[1].toText(), QStringLiteral("x"));
+    EXPECT_EQ(t.names[2].toText(), QStringLiteral("ノルデ"));
+    EXPECT_EQ(t.secondNames[2].toText(), QStringLiteral("ノルデ湾"));
+    EXPECT_DOUBLE_EQ(t.x[2].toDouble(), 10.5);
+    EXPECT_TRUE(t.extra[2].isEmpty());
+    // A quoted number stays a text; "*" bare is a text too.
+    EXPECT_TRUE(t.names[3].isText());
+    EXPECT_EQ(t.names[3].toText(), QStringLiteral("123"));
+    EXPECT_FALSE(t.hasSecondName(3));
+    EXPECT_EQ(t.groupCount[0], 1);
+    EXPECT_EQ(t.groupCount[1], 1);
+    EXPECT_EQ(t.groupCount[3], 1);
+    EXPECT_EQ(t.groupCount[2], 0);
+}
+
+TEST_F(RegionFileTest, MalformedFilesNameTheFileAndTheLine)
+{
+    QString hundredAndOne;
+    for (int i = 1; i <= 101; ++i)
+        hundredAndOne += QStringLiteral("1,\"r%1\",\"*\",1,1,0\r\n").arg(i);
+    struct Case { QString text; int line; QString fragment; };
+    const Case cases[] = {
+        {hundredAndOne, 101, QStringLiteral("100")},
+        {QStringLiteral("0,\"海\",\"*\",1,1,0\r\n11,\"a\",\"*\",1,1,0\r\n"), 2, QStringLiteral("グループ「11」")},
+        {QStringLiteral("-1,\"a\",\"*\",1,1,0\r\n"), 1, QStringLiteral("グループ「-1」")},
+        {QStringLiteral("1.5,\"a\",\"*\",1,1,0\r\n"), 1, QStringLiteral("グループ「1.5」")},
+        {QStringLiteral("\"一\",\"a\",\"*\",1,1,0\r\n"), 1, QStringLiteral("グループ「一」")},
+        {QStringLiteral("0,\"海\",\"*\",1,1,0\r\n1,\"a\",\"*\",1,1\r\n"), 2, QStringLiteral("6の倍数")},
+        {QStringLiteral("0,\"海\",\"*\",1,1,0\r\n1\r\n"), 2, QStringLiteral("6の倍数")},
+        {QStringLiteral("1,\"a\",\"*\",\"左\",1,0\r\n"), 1, QStringLiteral("X座標「左」")},
+        {QStringLiteral("1,\"a\",\"*\",1,,0\r\n"), 1, QStringLiteral("Y座標")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.left(40).toStdString());
+        writeFile(QStringLiteral("prog/Talvora/開発.txt"), c.text);
+        try {
+            readRegionFile(path(QStringLiteral("prog/Talvora/開発.txt")));
+            ADD_FAILURE() << "no error";
+        } catch (const DataFileError& e) {
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("開発.txt"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(c.fragment)) << e.message().toStdString();
+        }
+    }
+}
+
+TEST_F(RegionFileTest, MissingFileAndFileOfExactlyAHundredRegions)
+{
+    EXPECT_THROW(readRegionFile(path(QStringLiteral("prog/Talvora/開発.txt"))), DataFileError);
+    QString hundred;
+    for (int i = 1; i <= 100; ++i)
+        hundred += QStringLiteral("%1,\"r%2\",\"*\",1,1,0\r\n").arg(i % 11).arg(i);
+    writeFile(QStringLiteral("prog/Talvora/開発.txt"), hundred);
+    EXPECT_EQ(readRegionFile(path(QStringLiteral("prog/Talvora/開発.txt"))).count, 100);
+}
+
+TEST(RegionLists, ListsHoldTheStepsGroupOrEveryGroupInTheLastStep)
+{
+    RegionTable t = parseRegionText(QStringLiteral("0,\"海\",\"*\",1,1,0\r\n"
+                                                   "1,\"甲\",\"甲川\",1,1,0\r\n"
+                                                   "1,\"乙\",\"*\",1,1,0\r\n"
+                                                   "1,\"甲\",\"甲川\",1,1,0\r\n"
+                                                   "2,\"丙\",\"丙山\",1,1,0\r\n"),
+                                    QStringLiteral("開発.txt"));
+    struct Case { int step; QStringList names, seconds; };
+    const Case cases[] = {
+        {2, {"甲", "乙", "甲"}, {"甲川", "甲川"}},
+        {5, {"丙"}, {"丙山"}},
+        {8, {}, {}},                                   // group 4: none
+        {9, {"甲", "乙", "甲", "丙"}, {"甲川", "甲川", "丙山"}},
+    };
+    for (const Case& c : cases) {
+        QStringList names, seconds;
+        answerListItems(t, c.step, 9, names, seconds);
+        EXPECT_EQ(names, c.names) << c.step;
+        EXPECT_EQ(seconds, c.seconds) << c.step;
+    }
+    // The second-last step asks every group but lists its own group only.
+    EXPECT_TRUE(isAskedInStep(2, 8, 9));
+    EXPECT_FALSE(isAskedInStep(0, 9, 9));
+    EXPECT_FALSE(isAskedInStep(2, 2, 9));
+    // Dravik: steps 2 and 3 are the last pair and ask every group.
+    EXPECT_TRUE(isAskedInStep(2, 2, 3));
+    EXPECT_TRUE(isAskedInStep(1, 3, 3));
+}
