@@ -6,6 +6,7 @@
 #include "foundation/firstfrm.h"
 #include "foundation/frmver.h"
 #include "platform/forms.h"
+#include "signin/namesel.h"
 #include "stepmenu/seisekitime1.h"
 
 namespace {
@@ -23,5 +24,6 @@ void registerForms()
     reg<frmver>();
     reg<MainFrm>();
     reg<FrmSyuuryou>();
+    reg<namesel>();
     reg<seisekitime1>();
 }

@@ -209,6 +209,9 @@ struct SharedState {
     std::vector<Var> rosterOrder;               // by roster position from 1
     Var rosterCount;
     Var schoolYear;
+    // The last report of roster lines that could not be read, so that the
+    // sign-in form shows one report once per run and not at every rebuild.
+    QString rosterProblemsShown;
 
     // --- Sound state ---
     // (c, 0) keyword of category c, (c, 1..20) wave names, (c, 21) the count as text.

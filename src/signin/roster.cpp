@@ -1,0 +1,667 @@
+#include "roster.h"
+
+#include "foundation/state.h"
+#include "platform/textfile.h"
+#include "platform/variant.h"
+
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr int kNameChars = 20;
+constexpr int kRosterItems = 8;
+// Problems listed by name in one message; the rest are counted.
+constexpr int kProblemsShown = 10;
+
+
+QString fullWidthDigit(int d)
+{
+    return QString(QChar(0xFF10 + d));
+}
+
+bool blankLine(const QString& s)
+{
+    for (QChar c : s)
+        if (c != u' ' && c != u'\t' && c != QChar(0x1A))
+            return false;
+    return true;
+}
+
+// A whole number from one item: a number, an empty item (0, as empty counts
+// with numbers) or a text that is nothing but a number.
+bool wholeNumber(const Var& v, double& out)
+{
+    double d = 0;
+    if (v.isNumber()) {
+        d = v.toDouble();
+    } else if (v.isText()) {
+        bool ok = false;
+        d = v.toText().trimmed().toDouble(&ok);
+        if (!ok)
+            return false;
+    }
+    if (!std::isfinite(d) || d != std::floor(d))
+        return false;
+    out = d;
+    return true;
+}
+
+QString itemText(const Var& v)
+{
+    return v.isEmpty() ? QString() : v.toText();
+}
+
+// Splits decoded text (or raw bytes) at CR LF, LF or CR.
+template <class S>
+std::vector<S> splitLines(const S& all)
+{
+    std::vector<S> lines;
+    qsizetype start = 0;
+    const qsizetype n = all.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = all.at(i);
+        if (c == '\r' || c == '\n') {
+            lines.push_back(all.mid(start, i - start));
+            if (c == '\r' && i + 1 < n && all.at(i + 1) == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.push_back(all.mid(start));
+    return lines;
+}
+}
+
+QString fixedText(const QString& s, int n)
+{
+    return s.leftJustified(n, u' ', true);
+}
+
+QString trimBlanks(const QString& s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b) == u' ')
+        ++b;
+    while (e > b && s.at(e - 1) == u' ')
+        --e;
+    return s.mid(b, e - b);
+}
+
+void parseRosterLine(const QString& text, int line, RosterFile& out)
+{
+    if (blankLine(text))
+        return;
+    auto problem = [&](const QString& reason) { out.problems.push_back({line, reason}); };
+
+    std::vector<Var> items;
+    try {
+        ItemReader in(text, out.path);
+        // One item more than a record holds is enough to know it is too long.
+        while (!in.atEnd() && int(items.size()) <= kRosterItems)
+            items.push_back(in.next());
+    } catch (const DataFileError& e) {
+        problem(e.reason());
+        return;
+    }
+    if (int(items.size()) != kRosterItems) {
+        problem(int(items.size()) > kRosterItems
+                    ? QStringLiteral("項目が8つより多くあります（1行に8項目です）。")
+                    : QStringLiteral("項目が%1つしかありません（1行に8項目です）。").arg(items.size()));
+        return;
+    }
+
+    double number = 0, birthYear = 0, spare1 = 0, spare2 = 0, flag = 0;
+    struct NumberItem { int index; double* target; const char* what; };
+    const NumberItem numbers[] = {
+        {0, &number, "1番目の項目（生徒番号）"},
+        {1, &birthYear, "2番目の項目（生まれ年）"},
+        {2, &spare1, "3番目の項目"},
+        {3, &spare2, "4番目の項目"},
+        {5, &flag, "6番目の項目（表示区分）"},
+    };
+    for (const NumberItem& n : numbers) {
+        if (!wholeNumber(items[n.index], *n.target)) {
+            problem(QStringLiteral("%1「%2」が整数ではありません。")
+                        .arg(QString::fromUtf8(n.what), itemText(items[n.index])));
+            return;
+        }
+    }
+    if (number < 1 || number > kMaxLearner) {
+        problem(QStringLiteral("生徒番号 %1 は 1～%2 の範囲にありません。").arg(numberText(number)).arg(kMaxLearner));
+        return;
+    }
+    if (birthYear < 1000 || birthYear > 9999) {
+        problem(QStringLiteral("生徒番号 %1 の生まれ年 %2 が4桁の西暦ではありません。")
+                    .arg(numberText(number), numberText(birthYear)));
+        return;
+    }
+    for (const NumberItem& n : numbers) {
+        if (*n.target < -32768 || *n.target > 32767) {
+            problem(QStringLiteral("%1「%2」が大きすぎます（-32768～32767）。")
+                        .arg(QString::fromUtf8(n.what), numberText(*n.target)));
+            return;
+        }
+    }
+    RosterEntry e;
+    e.line = line;
+    e.number = qint16(number);
+    e.birthYear = qint16(birthYear);
+    e.spareInt1 = qint16(spare1);
+    e.spareInt2 = qint16(spare2);
+    e.displayFlag = qint16(flag);
+    e.name = fixedText(itemText(items[4]), kNameChars);
+    e.spareText1 = fixedText(itemText(items[6]), kNameChars);
+    e.spareText2 = fixedText(itemText(items[7]), kNameChars);
+    e.listName = listName(e.name);
+    out.entries.push_back(std::move(e));
+}
+
+namespace {
+RosterFile parseRosterBytes(const QString& path, const QByteArray& bytes)
+{
+    RosterFile out;
+    out.path = path;
+    if (auto text = cp932::decode(bytes)) {
+        int line = 0;
+        for (const QString& s : splitLines(*text))
+            parseRosterLine(s, ++line, out);
+        return out;
+    }
+    // Some line holds bytes that are not CP932: decode line by line so that
+    // only that line is lost.  CR and LF are never part of a double-byte
+    // character, so splitting the bytes first is safe.
+    int line = 0;
+    for (const QByteArray& b : splitLines(bytes)) {
+        ++line;
+        if (auto s = cp932::decode(b))
+            parseRosterLine(*s, line, out);
+        else
+            out.problems.push_back({line, QStringLiteral("Shift_JIS（CP932）ではない文字があります。")});
+    }
+    return out;
+}
+}
+
+std::shared_ptr<const RosterFile> readRosterFile(const QString& path)
+{
+    auto fileProblem = [&](const QString& reason) {
+        auto out = std::make_shared<RosterFile>();
+        out->path = path;
+        out->problems.push_back({0, reason});
+        return out;
+    };
+    QFile f(path);
+    if (!f.exists())
+        return fileProblem(QStringLiteral("ファイルがありません。"));
+    if (!f.open(QIODevice::ReadOnly))
+        return fileProblem(QStringLiteral("ファイルを開けません（%1）。").arg(f.errorString()));
+    const QByteArray bytes = f.readAll();
+    // The last file read and its lines: the same bytes parse the same way.
+    static QString lastPath;
+    static QByteArray lastBytes;
+    static std::shared_ptr<const RosterFile> lastParse;
+    if (!lastParse || path != lastPath || bytes != lastBytes) {
+        lastParse = std::make_shared<const RosterFile>(parseRosterBytes(path, bytes));
+        lastPath = path;
+        lastBytes = bytes;
+    }
+    return lastParse;
+}
+
+int schoolYearOn(const QDate& day, const Var& startMonth)
+{
+    return day.year() - (day.month() < startMonth.toDouble() ? 1 : 0);
+}
+
+namespace {
+// Labels by grade, made once: the list is built for thousands of learners.
+struct LabelTables {
+    static constexpr int kLow = -3, kHigh = 13;
+    QString full[kHigh - kLow + 1];
+    QString list[kHigh - kLow + 1];
+    LabelTables()
+    {
+        for (int g = kLow; g <= kHigh; ++g) {
+            full[g - kLow] = gradeLabel(g);
+            list[g - kLow] = listLabel(g);
+        }
+    }
+    static int slot(int grade) { return std::clamp(grade, kLow, kHigh) - kLow; }
+};
+const LabelTables& labels()
+{
+    static const LabelTables t;
+    return t;
+}
+
+// A list line being built: thousands are built at every rebuild of the
+// list, so they are put together in place and become a text in one step.
+// A line holds at most the year, a label, a blank, a 20-character name, a
+// fill of 8, two counts of at most 20 digits and a number: far below the
+// capacity.
+class LineBuffer {
+public:
+    void put(QChar c)
+    {
+        if (len_ < kCapacity)
+            buf_[len_++] = c.unicode();
+    }
+    void put(QStringView s)
+    {
+        for (QChar c : s)
+            put(c);
+    }
+    void put(QLatin1StringView s)
+    {
+        for (char c : s)
+            put(QChar::fromLatin1(c));
+    }
+    // The decimal digits of n right-aligned in `width` half-width places
+    // (wider numbers whole).
+    void putRightAligned(qint64 n, int width)
+    {
+        char16_t digits[24];
+        int len = 0;
+        const bool negative = n < 0;
+        quint64 v = negative ? quint64(0) - quint64(n) : quint64(n);
+        do {
+            digits[len++] = char16_t(u'0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+        if (negative)
+            digits[len++] = u'-';
+        for (int i = len; i < width; ++i)
+            put(u' ');
+        while (len > 0)
+            put(QChar(digits[--len]));
+    }
+    QString text() const { return QString(reinterpret_cast<const QChar*>(buf_), len_); }
+
+private:
+    static constexpr int kCapacity = 256;
+    char16_t buf_[kCapacity];
+    int len_ = 0;
+};
+
+enum class Count { TodayPlays, TodayPoints, TotalPlays, TotalPoints };
+
+// The count texts (the functions below give them alone).
+void putCount(LineBuffer& out, Count kind, qint64 sum)
+{
+    switch (kind) {
+    case Count::TodayPlays:
+        if (sum == 0)
+            out.put(QLatin1StringView("     "));
+        else {
+            out.putRightAligned(sum, 3);
+            out.put(QChar(0x56DE));  // 回
+        }
+        break;
+    case Count::TodayPoints:
+        if (sum == 0) {
+            out.put(QLatin1StringView("  "));
+            out.put(QChar(0x3000));
+        } else {
+            out.putRightAligned(sum, 4);
+        }
+        break;
+    case Count::TotalPlays:
+        if (sum == 0) {
+            out.put(QLatin1StringView("     "));
+            out.put(QChar(0x3000));
+        } else {
+            out.putRightAligned(sum, 5);
+            out.put(QChar(0x56DE));
+        }
+        break;
+    case Count::TotalPoints:
+        if (sum == 0)
+            out.put(QLatin1StringView("       "));
+        else
+            out.putRightAligned(sum, 7);
+        break;
+    }
+}
+
+QString countText(Count kind, qint64 sum)
+{
+    LineBuffer b;
+    putCount(b, kind, sum);
+    return b.text();
+}
+}
+
+QString gradeLabel(int grade)
+{
+    if (grade == 0)
+        return QStringLiteral("幼３");
+    if (grade >= 1 && grade <= 6)
+        return QStringLiteral("小") + fullWidthDigit(grade);
+    if (grade >= 7 && grade <= 9)
+        return QStringLiteral("中") + fullWidthDigit(grade - 6);
+    if (grade == 10)
+        return QStringLiteral("高１");
+    return QString();
+}
+
+QString listLabel(int grade)
+{
+    if (grade <= -3)
+        return QStringLiteral("幼-");
+    if (grade <= 0)
+        return QStringLiteral("幼") + QString::number(grade + 3);
+    if (grade <= 6)
+        return QStringLiteral("小") + QString::number(grade);
+    if (grade <= 9)
+        return QStringLiteral("中") + QString::number(grade - 6);
+    if (grade <= 12)
+        return QStringLiteral("高") + QString::number(grade - 9);
+    return QStringLiteral("大+");
+}
+
+int fillWidth(int grade, int displayMode)
+{
+    if (displayMode == 1)
+        return 9;
+    return grade <= 0 ? 11 : 9;
+}
+
+QString todayPlaysText(qint64 sum) { return countText(Count::TodayPlays, sum); }
+QString todayPointsText(qint64 sum) { return countText(Count::TodayPoints, sum); }
+QString totalPlaysText(qint64 sum) { return countText(Count::TotalPlays, sum); }
+QString totalPointsText(qint64 sum) { return countText(Count::TotalPoints, sum); }
+
+QString listName(const QString& nameField)
+{
+    QString s = trimBlanks(nameField);
+    s.replace(u'*', QChar(0xFF0A));
+    s.replace(u'/', QChar(0xFF0F));
+    return s;
+}
+
+bool filterTakes(const QString& filter, int grade)
+{
+    if (filter == QStringLiteral("全学年"))
+        return true;
+    if (filter == QStringLiteral("小学生全体"))
+        return grade >= 1 && grade <= 6;
+    if (filter == QStringLiteral("中学生全体"))
+        return grade >= 7 && grade <= 9;
+    for (int g = 1; g <= 6; ++g)
+        if (filter == QStringLiteral("小") + fullWidthDigit(g))
+            return grade == g;
+    for (int g = 1; g <= 3; ++g)
+        if (filter == QStringLiteral("中") + fullWidthDigit(g))
+            return grade == g + 6;
+    return false;
+}
+
+QStringList filterTexts()
+{
+    return {QStringLiteral("全学年"), QStringLiteral("中学生全体"), QStringLiteral("小学生全体"),
+            QStringLiteral("中３"), QStringLiteral("中２"), QStringLiteral("中１"),
+            QStringLiteral("小６"), QStringLiteral("小５"), QStringLiteral("小４"),
+            QStringLiteral("小３"), QStringLiteral("小２"), QStringLiteral("小１")};
+}
+
+namespace {
+// What the roster gives the list independently of the counts: which lines
+// are listed, and each listed learner's line up to the counts (birth year,
+// label, name, fill) in text order.  It depends only on the roster's
+// content, the school year, the fill rule of the display mode and the
+// flag-2 setting, so it is worked out once and kept while they stay the
+// same; the counts change at every rebuild.
+struct RosterLayout {
+    std::shared_ptr<const RosterFile> file;
+    int schoolYear = 0;
+    bool allFillsNine = false;   // display mode 1
+    bool showFlag2 = false;
+
+    enum Use : char { Stored, Listed, TakenNumber };
+    std::vector<Use> use;        // per entry, in file order
+    struct Item {
+        int entry;
+        QString head;            // the work line up to the counts
+        bool sameHeadAsPrevious;
+    };
+    std::vector<Item> items;     // listed learners, by head
+    std::vector<RosterProblem> problems;
+};
+
+std::shared_ptr<const RosterLayout> makeLayout(const std::shared_ptr<const RosterFile>& file, int schoolYear,
+                                               bool allFillsNine, bool showFlag2)
+{
+    auto l = std::make_shared<RosterLayout>();
+    l->file = file;
+    l->schoolYear = schoolYear;
+    l->allFillsNine = allFillsNine;
+    l->showFlag2 = showFlag2;
+    l->problems = file->problems;
+    const std::vector<RosterEntry>& entries = file->entries;
+    l->use.resize(entries.size());
+    // The line that listed each learner number, so that a second line with
+    // the same number can never put another learner's name on it.
+    std::vector<int> listedOnLine(kLearnerSlots, 0);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const RosterEntry& e = entries[i];
+        if (listedOnLine[e.number] != 0) {
+            l->use[i] = RosterLayout::TakenNumber;
+            l->problems.push_back({e.line, QStringLiteral("生徒番号 %1 は %2行目ですでに使われています。")
+                                               .arg(e.number).arg(listedOnLine[e.number])});
+            continue;
+        }
+        const bool listed = e.displayFlag == 0 || (e.displayFlag == 2 && showFlag2);
+        l->use[i] = listed ? RosterLayout::Listed : RosterLayout::Stored;
+        if (!listed)
+            continue;
+        listedOnLine[e.number] = e.line;
+        const int grade = schoolYear - e.birthYear - 6;
+        const QString& label = labels().list[LabelTables::slot(grade)];
+        const qsizetype fill =
+            std::max<qsizetype>(0, fillWidth(grade, allFillsNine ? 1 : 0) - (label.size() + 1 + e.listName.size()));
+        LineBuffer head;
+        head.putRightAligned(e.birthYear, 4);
+        head.put(label);
+        head.put(u' ');
+        head.put(e.listName);
+        for (qsizetype k = 0; k < fill; ++k)
+            head.put(QChar(0x3000));
+        l->items.push_back({int(i), head.text(), false});
+    }
+    std::sort(l->items.begin(), l->items.end(),
+              [](const RosterLayout::Item& a, const RosterLayout::Item& b) { return a.head < b.head; });
+    for (size_t k = 1; k < l->items.size(); ++k)
+        l->items[k].sameHeadAsPrevious = l->items[k].head == l->items[k - 1].head;
+    std::stable_sort(l->problems.begin(), l->problems.end(),
+                     [](const RosterProblem& a, const RosterProblem& b) { return a.line < b.line; });
+    return l;
+}
+
+// The layouts of the two fill rules: the form switches between display
+// modes 0 and 1 as it opens.
+std::shared_ptr<const RosterLayout> layoutFor(const std::shared_ptr<const RosterFile>& file, int schoolYear,
+                                              bool allFillsNine, bool showFlag2)
+{
+    static std::shared_ptr<const RosterLayout> kept[2];
+    std::shared_ptr<const RosterLayout>& slot = kept[allFillsNine ? 1 : 0];
+    if (!slot || slot->file != file || slot->schoolYear != schoolYear || slot->showFlag2 != showFlag2)
+        slot = makeLayout(file, schoolYear, allFillsNine, showFlag2);
+    return slot;
+}
+
+// Stores a text unless the slot already shares it: every rebuild stores the
+// same roster again.
+void setText(QString& slot, const QString& value)
+{
+    if (!slot.isSharedWith(value))
+        slot = value;
+}
+
+// Each learner's sum of one statistics table over steps 1..35, walked step
+// by step so that the table is read in memory order.
+template <class T>
+std::vector<qint64> sumOverSteps(const std::vector<T>& table)
+{
+    std::vector<qint64> sum(kLearnerSlots);
+    for (int step = 1; step <= kMaxStep; ++step) {
+        const T* row = table.data() + stepLearnerIndex(step, 0);
+        for (int l = 1; l <= kMaxLearner; ++l)
+            sum[l] += qint64(row[l]);
+    }
+    return sum;
+}
+}
+
+StoredRoster storeRoster(const std::shared_ptr<const RosterFile>& file, int displayMode)
+{
+    const int schoolYear = int(G.schoolYear.toDouble());
+    const bool showFlag2 = G.showFlag2Learners.toDouble() == 1;
+    const std::shared_ptr<const RosterLayout> layout = layoutFor(file, schoolYear, displayMode == 1, showFlag2);
+    const std::vector<RosterEntry>& entries = file->entries;
+
+    // The shared tables, in the roster's line order: a later line of a
+    // number that no listed line holds replaces an earlier one.
+    int position = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const RosterLayout::Use use = layout->use[i];
+        if (use == RosterLayout::TakenNumber)
+            continue;
+        const RosterEntry& e = entries[i];
+        const int n = e.number;
+        setText(G.learnerNames[n], e.name);
+        G.learnerBirthYears[n] = e.birthYear;
+        const int grade = schoolYear - e.birthYear - 6;
+        if (grade >= 0 && grade <= 10)
+            setText(G.learnerGradeLabels[n], labels().full[LabelTables::slot(grade)]);
+        if (use != RosterLayout::Listed)
+            continue;
+        // Distinct numbers of 1..5000 never fill more than 5000 positions.
+        ++position;
+        G.rosterOrder[position] = Var(n);
+        RosterRecord& r = G.rosterRecords[position];
+        r.number = Var(n);
+        r.birthYear = Var(int(e.birthYear));
+        r.int1 = Var(int(e.spareInt1));
+        r.int2 = Var(int(e.spareInt2));
+        setText(r.name, e.name);
+        r.displayFlag = Var();
+        setText(r.text1, e.spareText1);
+        setText(r.text2, e.spareText2);
+    }
+    G.rosterCount = Var(position);
+
+    // The two counts of the display mode, summed over the steps.
+    struct Field { Count kind; const std::vector<qint64>* sum; };
+    std::vector<qint64> todayPlays, todayPoints, totalPlays, totalPoints;
+    auto need = [&](Count kind) -> Field {
+        switch (kind) {
+        case Count::TodayPlays:
+            // Whole counts held as reals; summing their whole values is exact.
+            if (todayPlays.empty())
+                todayPlays = sumOverSteps(G.todayPlays);
+            return {kind, &todayPlays};
+        case Count::TodayPoints:
+            if (todayPoints.empty())
+                todayPoints = sumOverSteps(G.todayPoints);
+            return {kind, &todayPoints};
+        case Count::TotalPlays:
+            if (totalPlays.empty())
+                totalPlays = sumOverSteps(G.totalPlays);
+            return {kind, &totalPlays};
+        default:
+            if (totalPoints.empty())
+                totalPoints = sumOverSteps(G.totalPoints);
+            return {kind, &totalPoints};
+        }
+    };
+    Field x, y;
+    switch (displayMode) {
+    case 0: x = need(Count::TodayPlays); y = need(Count::TotalPlays); break;
+    case 1: x = need(Count::TodayPoints); y = need(Count::TotalPoints); break;
+    case 2: x = need(Count::TodayPoints); y = need(Count::TodayPlays); break;
+    default: x = need(Count::TotalPoints); y = need(Count::TotalPlays); break;
+    }
+
+    StoredRoster out;
+    out.problems = layout->problems;
+    std::vector<WorkLine>& work = out.work;
+    work.reserve(layout->items.size());
+    for (const RosterLayout::Item& item : layout->items) {
+        const RosterEntry& e = entries[item.entry];
+        LineBuffer t;
+        t.put(item.head);
+        putCount(t, x.kind, (*x.sum)[e.number]);
+        t.put(u'/');
+        putCount(t, y.kind, (*y.sum)[e.number]);
+        t.put(u'*');
+        t.putRightAligned(e.number, 0);
+        work.push_back({t.text(), e.birthYear, e.number});
+    }
+    // Learners whose lines agree up to the counts are ordered by the rest.
+    for (size_t k = 1; k < work.size();) {
+        if (!layout->items[k].sameHeadAsPrevious) {
+            ++k;
+            continue;
+        }
+        size_t end = k + 1;
+        while (end < work.size() && layout->items[end].sameHeadAsPrevious)
+            ++end;
+        std::sort(work.begin() + qsizetype(k - 1), work.begin() + qsizetype(end),
+                  [](const WorkLine& a, const WorkLine& b) { return a.text < b.text; });
+        k = end;
+    }
+    return out;
+}
+
+std::vector<int> listOrder(const std::vector<WorkLine>& sorted, int schoolYear, const QString& filter)
+{
+    std::vector<int> order;
+    order.reserve(sorted.size());
+    for (int i = int(sorted.size()) - 1; i >= 0; --i)
+        if (filterTakes(filter, schoolYear - sorted[i].birthYear - 6))
+            order.push_back(i);
+    return order;
+}
+
+QString visibleLine(const WorkLine& w)
+{
+    return w.text.mid(4, w.text.indexOf(u'*') - 4);
+}
+
+QString parallelLine(const WorkLine& w)
+{
+    // The "*" and up to four digits of the number: every number of 1..5000.
+    return w.text.mid(4, w.text.indexOf(u'*') + 1);
+}
+
+QString numberAfterStar(const QString& parallelLine)
+{
+    const qsizetype star = parallelLine.indexOf(u'*');
+    return star < 0 ? QString() : parallelLine.mid(star + 1);
+}
+
+QString rosterProblemsMessage(const QString& path, const std::vector<RosterProblem>& problems)
+{
+    if (problems.empty())
+        return QString();
+    const QString where = QDir::toNativeSeparators(path);
+    if (problems.front().line == 0)
+        return QStringLiteral("名簿ファイル「%1」を読み込めません。\r\n%2\r\n先生に知らせてください。")
+            .arg(where, problems.front().reason);
+    QString m = QStringLiteral("名簿ファイル「%1」に読み込めない行があります。\r\n"
+                               "これらの行の生徒は一覧に出ません。先生に知らせてください。\r\n")
+                    .arg(where);
+    int shown = 0;
+    for (const RosterProblem& p : problems) {
+        if (shown == kProblemsShown) {
+            m += QStringLiteral("\r\nほかに%1行あります。").arg(problems.size() - shown);
+            break;
+        }
+        m += QStringLiteral("\r\n%1行目: %2").arg(p.line).arg(p.reason);
+        ++shown;
+    }
+    return m;
+}
