@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +65,17 @@ protected:
         return Forms::find<seisekitime1>();
     }
 
+    static QString counts(int plays, int points) { return QStringLiteral("%1回/%2点").arg(plays).arg(points); }
+
+    // The signed-in learner's line in a step's list.
+    static QString ownLine(seisekitime1* m, int step)
+    {
+        for (const QString& l : m->List5[size_t(step)]->lines())
+            if (l.contains(QStringLiteral("●")))
+                return l;
+        return {};
+    }
+
     static void clickMap(MainFrm* f, const QPointF& p)
     {
         QMouseEvent press(QEvent::MouseButtonPress, p, f->PicNuritubusiPic->mapToGlobal(p), Qt::LeftButton,
@@ -81,19 +93,25 @@ TEST_F(Road, ALearnerPlaysAClickStepAndTheMenuShowsItThenATeacherOpensThePanel)
     QCoreApplication::processEvents();
     ASSERT_NE(Forms::find<namesel>(), nullptr);
 
-    // Learner 3 (上田　結衣) signs in: the menu has nothing yet for her.
+    // Learner 3 (上田　結衣) signs in; the demo holds sample plays, so the
+    // menu shows what the statistics hold for her now.
     seisekitime1* menu = signIn(3);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(Forms::active(), menu);
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("namesel")));
     EXPECT_EQ(menu->Label12->text().section(u' ', 1), QStringLiteral("上田　結衣"));
-    EXPECT_EQ(menu->Label14[2]->text(), QStringLiteral("-----"));
-    EXPECT_EQ(menu->Label15[2]->text(), QStringLiteral("------"));
-    EXPECT_EQ(menu->Label18->text(), QStringLiteral("本日総回数＝0回"));
+    const size_t k = size_t(stepLearnerIndex(2, 3));
+    const int totalPlays = G.totalPlays[k], totalPoints = G.totalPoints[k];
+    const int todayPlays = int(G.todayPlays[k]), todayPoints = G.todayPoints[k];
+    const int playsToday = G.todayPlayTotal;
+    EXPECT_EQ(menu->Label15[2]->text(), totalPlays ? counts(totalPlays, totalPoints) : QStringLiteral("------"));
+    EXPECT_EQ(menu->Label14[2]->text(), todayPlays ? counts(todayPlays, todayPoints) : QStringLiteral("-----"));
+    EXPECT_EQ(menu->Label18->text(), QStringLiteral("本日総回数＝%1回").arg(playsToday));
     EXPECT_EQ(menu->Label5->text(), QStringLiteral("獲得ポイント（今まで順位）"));
     const int listed = int(G.rosterCount.toDouble());
     ASSERT_EQ(menu->List5[2]->count(), listed);
     EXPECT_TRUE(menu->Command4[2]->isEnabled());
+    const qint64 fileSize = QFileInfo(gradeFilePath()).size();
 
     // The click step of group 1, started by its button, answered on the map
     // in 12 seconds without a mistake.
@@ -124,26 +142,36 @@ TEST_F(Road, ALearnerPlaysAClickStepAndTheMenuShowsItThenATeacherOpensThePanel)
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(Forms::active(), menu);
 
-    // One record, and the menu counts it: plays and points today and in
-    // total, and the learner heads the points ranking of step 2.
-    QFile file(gradeFilePath());
-    EXPECT_EQ(file.size(), kGradeRecordSize);
-    const int points = G.totalPoints[size_t(stepLearnerIndex(2, 3))];
+    // One record more, and the menu counts it: one play more today and in
+    // total, with the points of 12 seconds.
+    EXPECT_EQ(QFileInfo(gradeFilePath()).size(), fileSize + kGradeRecordSize);
+    const int points = G.totalPoints[k] - totalPoints;
     EXPECT_GT(points, 0);
-    const QString counts = QStringLiteral("1回/%1点").arg(points);
-    EXPECT_EQ(menu->Label14[2]->text(), counts);
-    EXPECT_EQ(menu->Label15[2]->text(), counts);
-    EXPECT_EQ(menu->Label18->text(), QStringLiteral("本日総回数＝1回"));
-    ASSERT_EQ(menu->List5[2]->count(), listed);
-    const QString top = menu->List5[2]->line(0);
-    EXPECT_TRUE(top.startsWith(QStringLiteral(" 1●上田"))) << top.toStdString();
-    EXPECT_TRUE(top.endsWith(QStringLiteral("/%1").arg(points, 5))) << top.toStdString();
-    EXPECT_TRUE(menu->List5[3]->line(0).startsWith(QStringLiteral(" 1"))) << "nobody has points in step 3";
+    EXPECT_EQ(G.totalPlays[k], totalPlays + 1);
+    EXPECT_EQ(G.todayPoints[k], todayPoints + points);
+    EXPECT_EQ(menu->Label15[2]->text(), counts(totalPlays + 1, totalPoints + points));
+    EXPECT_EQ(menu->Label14[2]->text(), counts(todayPlays + 1, todayPoints + points));
+    EXPECT_EQ(menu->Label18->text(), QStringLiteral("本日総回数＝%1回").arg(playsToday + 1));
 
-    // The best-time ranking shows the 12 seconds.
+    // Her line of the points ranking carries the new figures and the rank
+    // her new total earns among the roster.
+    ASSERT_EQ(menu->List5[2]->count(), listed);
+    int ahead = 0;
+    for (int i = 1; i <= listed; ++i) {
+        const int L = int(G.rosterOrder[size_t(i)].toDouble());
+        if (G.totalPoints[size_t(stepLearnerIndex(2, L))] > G.totalPoints[k])
+            ++ahead;
+    }
+    const QString own = ownLine(menu, 2);
+    EXPECT_TRUE(own.startsWith(QStringLiteral("%1●上田").arg(ahead + 1, 2))) << own.toStdString();
+    EXPECT_TRUE(own.endsWith(QStringLiteral("%1/%2").arg(todayPoints + points, 3).arg(totalPoints + points, 5)))
+        << own.toStdString();
+
+    // The best-time ranking shows her best, the 12 seconds at most.
     menu->Option2[0]->click();
-    EXPECT_TRUE(menu->List5[2]->line(0).startsWith(QStringLiteral(" 1●上田")));
-    EXPECT_TRUE(menu->List5[2]->line(0).contains(QStringLiteral("    12 ●")));
+    const int best = int(G.learnerBestTimes[k].toDouble());
+    EXPECT_LE(best, 12);
+    EXPECT_TRUE(ownLine(menu, 2).contains(QStringLiteral("%1 ●").arg(best, 6))) << ownLine(menu, 2).toStdString();
 
     // Back to the learner list, and a teacher entry signs in.
     menu->Form_KeyPress(QStringLiteral("0"));
