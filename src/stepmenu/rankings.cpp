@@ -94,6 +94,118 @@ RankingOrder rankingOrder(std::vector<RankingEntry> rosterEntries, RankingKind k
     return out;
 }
 
+RankingViewer::RankingViewer()
+    : shown_(size_t(kLearnerSlots), 0), mark_(size_t(kLearnerSlots)), tail_(size_t(kLearnerSlots)),
+      name_(size_t(kLearnerSlots)), sortText_(size_t(kLearnerSlots)), ordinal_(size_t(kLearnerSlots), 0)
+{
+}
+
+void RankingViewer::finish()
+{
+    std::vector<int> order = learners_;
+    std::sort(order.begin(), order.end(), [this](int a, int b) { return sortText(a) < sortText(b); });
+    order.erase(std::unique(order.begin(), order.end()), order.end());
+    int ordinal = 0;
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (i > 0 && sortText(order[i]) != sortText(order[i - 1]))
+            ++ordinal;
+        ordinal_[size_t(order[i])] = ordinal;
+    }
+}
+
+void RankingViewer::set(int learner, bool shown, const QString& mark, const QString& tail, const QString& name)
+{
+    if (learner < 0 || learner > kMaxLearner)
+        return;
+    const size_t k = size_t(learner);
+    shown_[k] = shown ? 1 : 0;
+    mark_[k] = mark;
+    tail_[k] = tail;
+    name_[k] = name;
+    sortText_[k] = mark + rankingNamePart(name);
+    learners_.push_back(learner);
+}
+
+QString RankingSheet::line(size_t i) const
+{
+    const Row& r = rows[i];
+    const RankingViewer& v = *viewer;
+    if (kind == RankingKind::Times)
+        return timeRankingLine(r.rank, v.mark(r.learner), v.name(r.learner), r.key, v.tail(r.learner));
+    return pointsRankingLine(r.rank, v.mark(r.learner), v.name(r.learner), r.today, r.total);
+}
+
+QStringList RankingSheet::lines() const
+{
+    QStringList out;
+    out.reserve(qsizetype(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i)
+        out << line(i);
+    return out;
+}
+
+RankingSheet rankingSheet(const RankingOrder& order, RankingKind kind, PointsPeriod period,
+                          std::shared_ptr<const RankingViewer> viewer)
+{
+    RankingSheet sheet;
+    sheet.kind = kind;
+    sheet.period = period;
+    sheet.viewer = std::move(viewer);
+    const RankingViewer& v = *sheet.viewer;
+
+    std::vector<qint64> values;
+    values.reserve(order.entries.size());
+    for (size_t i = 0; i < order.entries.size(); ++i) {
+        const RankingEntry& e = order.entries[i];
+        if (kind == RankingKind::Times)
+            values.push_back(order.keys[i]);
+        else
+            values.push_back(period == PointsPeriod::Total ? e.totalPoints : e.todayPoints);
+    }
+    // Ranks count every position, shown or not.
+    const std::vector<int> ranks = ranksOf(values);
+    sheet.rows.reserve(order.entries.size());
+    for (size_t i = 0; i < order.entries.size(); ++i) {
+        const RankingEntry& e = order.entries[i];
+        if (e.learner < 0 || e.learner > kMaxLearner || !v.shown(e.learner))
+            continue;
+        if (kind == RankingKind::Points && period == PointsPeriod::Today && e.todayPoints == 0)
+            continue;
+        sheet.rows.push_back({e.learner, ranks[i], order.keys[i], e.todayPoints, e.totalPoints});
+    }
+
+    // The sorted list's order.  The ranking order runs by rank already, so
+    // only the lines of one rank change places: by mark and name, then by
+    // the rest of the line.
+    const auto before = [&sheet, &v](const RankingSheet::Row& a, const RankingSheet::Row& b) {
+        if (v.ordinal(a.learner) != v.ordinal(b.learner))
+            return v.ordinal(a.learner) < v.ordinal(b.learner);
+        const int c = v.sortText(a.learner).compare(v.sortText(b.learner));
+        if (c != 0)
+            return c < 0;
+        RankingSheet pair;
+        pair.kind = sheet.kind;
+        pair.period = sheet.period;
+        pair.viewer = sheet.viewer;
+        pair.rows = {a, b};
+        return pair.line(0) < pair.line(1);
+    };
+    auto& rows = sheet.rows;
+    for (size_t first = 0; first < rows.size();) {
+        size_t last = first + 1;
+        while (last < rows.size() && rows[last].rank == rows[first].rank)
+            ++last;
+        if (last - first > 1)
+            std::stable_sort(rows.begin() + qsizetype(first), rows.begin() + qsizetype(last), before);
+        first = last;
+    }
+    // Slower results than "no record" (hand-edited files) still list above
+    // the learners without a record.
+    if (kind == RankingKind::Times)
+        std::stable_partition(rows.begin(), rows.end(), [](const RankingSheet::Row& r) { return r.key != 99999; });
+    return sheet;
+}
+
 std::vector<RankingEntry> rankingEntriesFromState(int step)
 {
     std::vector<RankingEntry> entries;

@@ -2,6 +2,8 @@
 // The per-step rankings of the step menu: best times, points in total and
 // points today, over the learners of the roster order.
 #include <QString>
+#include <QStringList>
+#include <memory>
 #include <vector>
 
 // The two-character rank of a ranking line: a blank and the digit for 1 to
@@ -50,59 +52,58 @@ struct RankingOrder {
 };
 RankingOrder rankingOrder(std::vector<RankingEntry> rosterEntries, RankingKind kind, PointsPeriod period);
 
-struct RankingLine {
-    QString text;
-    QString sortKey;
-    int learner = 0;
-    int rank = 0;
+// How the learners are shown, by learner number: whether they pass the
+// school-year filter, their mark ("●" for the signed-in learner, else the
+// school-year mark), the tail of a time line ("●" or an ideographic space)
+// and their name.  One viewer serves the rankings of every step.
+class RankingViewer {
+public:
+    RankingViewer();
+    void set(int learner, bool shown, const QString& mark, const QString& tail, const QString& name);
+    bool shown(int learner) const { return shown_[size_t(learner)] != 0; }
+    const QString& mark(int learner) const { return mark_[size_t(learner)]; }
+    const QString& tail(int learner) const { return tail_[size_t(learner)]; }
+    const QString& name(int learner) const { return name_[size_t(learner)]; }
+    // Mark and name part: what orders the lines of one rank.
+    const QString& sortText(int learner) const { return sortText_[size_t(learner)]; }
+    // Numbers the learners set so far in the order of their sort texts
+    // (equal texts share a number), so that every step's ranking orders
+    // its lines by comparing numbers.  Without it the texts are compared.
+    void finish();
+    int ordinal(int learner) const { return ordinal_[size_t(learner)]; }
+
+private:
+    std::vector<char> shown_;
+    std::vector<QString> mark_, tail_, name_, sortText_;
+    std::vector<int> ordinal_;
+    std::vector<int> learners_;
 };
 
-// What a line needs to know of a learner besides the numbers.
-struct RankingLearnerView {
-    bool shown = false;     // passes the school-year filter
-    QString mark;           // "●" for the signed-in learner, else the school-year mark
-    QString tail;           // "●" or an ideographic space
-    QString name;
+// The shown lines of one step's ranking, in the order of the sorted list:
+// by rank, learners without a record last, equal ranks by the text of
+// mark and name.  The lines are written when asked for, so a list shows a
+// long ranking without writing every line.
+struct RankingSheet {
+    struct Row {
+        int learner = 0;
+        int rank = 0;
+        qint32 key = 0;       // best time (times) or the sort key (points)
+        qint32 today = 0;
+        qint32 total = 0;
+    };
+    RankingKind kind = RankingKind::Times;
+    PointsPeriod period = PointsPeriod::Total;
+    std::vector<Row> rows;
+    std::shared_ptr<const RankingViewer> viewer;
+
+    size_t size() const { return rows.size(); }
+    QString line(size_t i) const;
+    QStringList lines() const;
+    bool noRecord(size_t i) const { return kind == RankingKind::Times && rows[i].key == 99999; }
 };
 
-// The lines of one step's ranking, from the sorted order; view(learner)
-// tells whether and how each learner is shown.
-template <class View>
-std::vector<RankingLine> rankingLines(const RankingOrder& order, RankingKind kind, PointsPeriod period,
-                                      View view)
-{
-    std::vector<qint64> values;
-    values.reserve(order.entries.size());
-    for (size_t i = 0; i < order.entries.size(); ++i) {
-        const RankingEntry& e = order.entries[i];
-        if (kind == RankingKind::Times)
-            values.push_back(order.keys[i]);
-        else
-            values.push_back(period == PointsPeriod::Total ? e.totalPoints : e.todayPoints);
-    }
-    const std::vector<int> ranks = ranksOf(values);
-    std::vector<RankingLine> lines;
-    for (size_t i = 0; i < order.entries.size(); ++i) {
-        const RankingEntry& e = order.entries[i];
-        const RankingLearnerView v = view(e.learner);
-        if (!v.shown)
-            continue;
-        RankingLine line;
-        line.learner = e.learner;
-        line.rank = ranks[i];
-        if (kind == RankingKind::Times) {
-            line.text = timeRankingLine(ranks[i], v.mark, v.name, order.keys[i], v.tail);
-            line.sortKey = rankingSortKey(line.text, ranks[i], order.keys[i] == 99999);
-        } else {
-            if (period == PointsPeriod::Today && e.todayPoints == 0)
-                continue;
-            line.text = pointsRankingLine(ranks[i], v.mark, v.name, e.todayPoints, e.totalPoints);
-            line.sortKey = rankingSortKey(line.text, ranks[i], false);
-        }
-        lines.push_back(std::move(line));
-    }
-    return lines;
-}
+RankingSheet rankingSheet(const RankingOrder& order, RankingKind kind, PointsPeriod period,
+                          std::shared_ptr<const RankingViewer> viewer);
 
 // The learners of the roster order with their figures for one step, from
 // the shared state; the whole roster order is ranked (up to 5000).

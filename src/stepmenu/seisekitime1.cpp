@@ -112,6 +112,15 @@ T* cloneLabel(T* tmpl, QWidget* parent, const QString& array, int i)
     return l;
 }
 
+// A plain bar: the progress shows often while the listings are built, and a
+// flat chunk is quick to draw.
+void plainBar(QProgressBar* bar)
+{
+    bar->setTextVisible(false);
+    bar->setStyleSheet(QStringLiteral("QProgressBar { border: 1px solid #404040; background: white; }"
+                                      "QProgressBar::chunk { background: #2060C0; }"));
+}
+
 QPushButton* cloneButton(QPushButton* tmpl, QWidget* parent, const QString& array, int i)
 {
     auto* b = new QPushButton(tmpl->text(), parent);
@@ -349,7 +358,7 @@ void seisekitime1::buildDesign()
     twips::setRect(busyCaption, 0, 3600, kDesignWidth, 1200);
     ProgressBar1 = new QProgressBar(Picture2);
     ProgressBar1->setObjectName("ProgressBar1");
-    ProgressBar1->setTextVisible(false);
+    plainBar(ProgressBar1);
     twips::setRect(ProgressBar1, 3000, 5400, kDesignWidth - 6000, 360);
 
     // Progress panel of the listings, over the column area.
@@ -361,7 +370,7 @@ void seisekitime1::buildDesign()
     twips::setRect(progressCaption, 0, 2400, kDesignWidth, 1000);
     ProgressBar2 = new QProgressBar(Picture6);
     ProgressBar2->setObjectName("ProgressBar2");
-    ProgressBar2->setTextVisible(false);
+    plainBar(ProgressBar2);
     twips::setRect(ProgressBar2, 3000, 3800, kDesignWidth - 6000, 360);
     twips::setRect(Picture6, 0, kBannerTop, kDesignWidth, kScrollTop - kBannerTop);
     Picture6->hide();
@@ -611,7 +620,9 @@ void seisekitime1::onActivate()
     // 8.
     ProgressBar1->setMaximum(n);
 
-    // 9. The default listing: points in total.
+    // 9. The default listing: points in total.  Names and school years are
+    // taken afresh on every activation.
+    viewer_.reset();
     listKind = Var(2);
     optionsLocked = 1;
     selectOption1(1);
@@ -1165,12 +1176,8 @@ bool seisekitime1::Command3_Click(int s)
 
     std::vector<RankingEntry> entries = rankingEntriesFromState(s);
     G.rankingCount = qint16(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const int L = entries[i].learner;
-        G.rankingNames[size_t(L)] = Var(G.learnerNames[size_t(L)]);
-        if (i + 1 <= size_t(kMaxRankingKeys))
-            G.rankingKeys[i + 1] = entries[i].bestTime;
-    }
+    for (size_t i = 0; i < entries.size() && i + 1 <= size_t(kMaxRankingKeys); ++i)
+        G.rankingKeys[i + 1] = entries[i].bestTime;
     const RankingOrder order = rankingOrder(std::move(entries), kind, period);
     for (size_t i = 0; i < order.entries.size(); ++i) {
         G.rankingLearners[i + 1] = Var(order.entries[i].learner);
@@ -1183,38 +1190,49 @@ bool seisekitime1::Command3_Click(int s)
     if (!yieldCurrent(generation))
         return false;
 
-    const QString filter = Combo1->currentText();
-    const int schoolYear = int(G.schoolYear.toDouble());
-    const int current = G.currentLearner;
-    const auto view = [&](int L) {
-        RankingLearnerView v;
-        const int y = schoolYear - G.learnerBirthYears[size_t(L)] - 6;
-        const Var match = Main1::GradeFilterMatch(y, filter);
-        v.shown = match.isNumber() && match.toDouble() == 1;
-        if (!v.shown)
-            return v;
-        if (L == current) {
-            v.mark = QStringLiteral("●");
-            v.tail = QStringLiteral("●");
-        } else {
-            v.mark = Main1::CourseMark(y);
-            v.tail = wideSpaces(1);
-        }
-        v.name = G.rankingNames[size_t(L)].toText();
-        return v;
-    };
-    std::vector<SortedListBox::Line> lines;
-    for (RankingLine& l : rankingLines(order, kind, period, view))
-        lines.push_back({std::move(l.text), std::move(l.sortKey)});
-    list->addLines(std::move(lines));
-
+    auto sheet = std::make_shared<RankingSheet>(rankingSheet(order, kind, period, rankingViewer()));
+    int own = -1;
+    for (size_t row = 0; row < sheet->size(); ++row)
+        if (sheet->rows[row].learner == G.currentLearner)
+            own = int(row);
+    list->setSheet(std::move(sheet));
     // Scroll to the signed-in learner, with the line above in view, and
     // leave no line selected.
-    for (int row = 0; row < list->count(); ++row)
-        if (list->item(row)->text().contains(QStringLiteral("●")))
-            list->bringIntoView(row);
+    if (own >= 0)
+        list->bringIntoView(own);
     成績リスト色表示単独(qint16(s));
     return true;
+}
+
+std::shared_ptr<const RankingViewer> seisekitime1::rankingViewer()
+{
+    // Who is shown and how depends on the school-year box and the roster
+    // alone, so one viewer serves every step until the box changes.
+    const QString filter = Combo1->currentText();
+    if (viewer_ && viewerFilter_ == filter)
+        return viewer_;
+    auto viewer = std::make_shared<RankingViewer>();
+    const int schoolYear = int(G.schoolYear.toDouble());
+    const int current = G.currentLearner;
+    const int n = std::clamp(int(G.rosterCount.toDouble()), 0, kMaxLearner);
+    for (int i = 1; i <= n; ++i) {
+        const double l = G.rosterOrder[size_t(i)].toDouble();
+        if (l < 0 || l > kMaxLearner)
+            continue;
+        const int L = int(l);
+        G.rankingNames[size_t(L)] = Var(G.learnerNames[size_t(L)]);
+        const int y = schoolYear - G.learnerBirthYears[size_t(L)] - 6;
+        const Var match = Main1::GradeFilterMatch(y, filter);
+        const bool shown = match.isNumber() && match.toDouble() == 1;
+        if (L == current)
+            viewer->set(L, shown, QStringLiteral("●"), QStringLiteral("●"), G.learnerNames[size_t(L)]);
+        else
+            viewer->set(L, shown, Main1::CourseMark(y), wideSpaces(1), G.learnerNames[size_t(L)]);
+    }
+    viewer->finish();
+    viewer_ = std::move(viewer);
+    viewerFilter_ = filter;
+    return viewer_;
 }
 
 // --- Today's results and results of a period -----------------------------------

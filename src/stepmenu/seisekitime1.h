@@ -7,6 +7,7 @@
 #include "platform/variant.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -19,6 +20,7 @@ class QRadioButton;
 class QScrollBar;
 class ClickLabel;
 class SortedListBox;
+class RankingViewer;
 struct GradeRecord;
 
 class seisekitime1 : public Form {
@@ -83,6 +85,8 @@ public:
     QString keyFileFolder; // older revision: item 5 as read when the panel opened
 
     // --- Handlers ---
+    // The activation, as showing the form runs it (the benchmark repeats it).
+    void Form_Activate() { onActivate(); }
     void Form_KeyPress(const QString& typed);
     void HScroll1_Change();
     void Command4_Click(int index);
@@ -144,6 +148,7 @@ private:
     bool readLastRecords(qint64 count, std::vector<GradeRecord>& out);
     void showAllResults(int code);
     void openTool(int index);
+    std::shared_ptr<const RankingViewer> rankingViewer();
 
     double formWidth_ = 0;
     int listingGeneration_ = 0;
@@ -151,4 +156,6 @@ private:
     int handlerDepth_ = 0;
     bool deletePending_ = false;
     bool keyFilterInstalled_ = false;
+    std::shared_ptr<const RankingViewer> viewer_;
+    QString viewerFilter_;
 };

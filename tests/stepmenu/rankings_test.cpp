@@ -1,6 +1,7 @@
 #include "stepmenu/rankings.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -31,15 +32,28 @@ std::vector<int> learnersOf(const RankingOrder& o)
     return v;
 }
 
-// Everybody shown, learner 1 signed in, others of school year 3.
-RankingLearnerView everybody(int learner)
+// Learners 1..n shown, learner 1 signed in, the others of school year 3;
+// hidden learners pass the filter no more.
+std::shared_ptr<const RankingViewer> viewer(int n, std::vector<int> hidden = {})
 {
-    RankingLearnerView v;
-    v.shown = true;
-    v.mark = learner == 1 ? QStringLiteral("●") : QStringLiteral("③");
-    v.tail = learner == 1 ? QStringLiteral("●") : kSpace;
-    v.name = QStringLiteral("名%1").arg(learner);
+    auto v = std::make_shared<RankingViewer>();
+    for (int l = 1; l <= n; ++l) {
+        const bool shown = std::find(hidden.begin(), hidden.end(), l) == hidden.end();
+        if (l == 1)
+            v->set(l, shown, QStringLiteral("●"), QStringLiteral("●"), QStringLiteral("名%1").arg(l));
+        else
+            v->set(l, shown, QStringLiteral("③"), kSpace, QStringLiteral("名%1").arg(l));
+    }
+    v->finish();
     return v;
+}
+
+std::vector<int> ranksOf(const RankingSheet& s)
+{
+    std::vector<int> r;
+    for (const auto& row : s.rows)
+        r.push_back(row.rank);
+    return r;
 }
 }
 
@@ -84,21 +98,22 @@ TEST(RankingLines, RanksAbove99KeepAllTheirDigitsAndSortAfter99)
 
 TEST(Rankings, BestTimesRankWithSharedRanksThenFailedThenNoRecord)
 {
-    const std::vector<RankingEntry> roster{timeEntry(1, 95), timeEntry(2, 99999), timeEntry(3, 80),
-                                           timeEntry(4, 99998), timeEntry(5, 80), timeEntry(6, 99998)};
+    const std::vector<RankingEntry> roster{timeEntry(1, 95),     timeEntry(2, 99999), timeEntry(3, 80),
+                                           timeEntry(4, 99998),  timeEntry(5, 80),    timeEntry(6, 99998),
+                                           timeEntry(7, 123456)};
     const RankingOrder o = rankingOrder(roster, RankingKind::Times, PointsPeriod::Total);
     // Equal keys stay in roster order.
-    EXPECT_EQ(learnersOf(o), (std::vector<int>{3, 5, 1, 4, 6, 2}));
-    const auto lines = rankingLines(o, RankingKind::Times, PointsPeriod::Total, everybody);
-    std::vector<int> ranks;
-    for (const RankingLine& l : lines)
-        ranks.push_back(l.rank);
-    EXPECT_EQ(ranks, (std::vector<int>{1, 1, 3, 4, 4, 6}));
-    EXPECT_TRUE(lines[3].text.contains(QStringLiteral("*失敗*")));
-    EXPECT_TRUE(lines[4].text.startsWith(QStringLiteral(" 4")));
-    EXPECT_TRUE(lines[5].text.startsWith(QStringLiteral("--")));
+    EXPECT_EQ(learnersOf(o), (std::vector<int>{3, 5, 1, 4, 6, 2, 7}));
+    const RankingSheet sheet = rankingSheet(o, RankingKind::Times, PointsPeriod::Total, viewer(7));
+    EXPECT_EQ(ranksOf(sheet), (std::vector<int>{1, 1, 3, 4, 4, 7, 6}));
+    EXPECT_EQ(sheet.rows[5].learner, 7) << "a hand-edited slow time still lists above \"no record\"";
+    const QStringList lines = sheet.lines();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral(" 1③名3")));
+    EXPECT_TRUE(lines[3].contains(QStringLiteral("*失敗*")));
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral(" 4")));
+    EXPECT_TRUE(lines[6].startsWith(QStringLiteral("--")));
     // The signed-in learner's time line carries the mark twice.
-    EXPECT_EQ(lines[2].text.count(QStringLiteral("●")), 2);
+    EXPECT_EQ(lines[2].count(QStringLiteral("●")), 2);
 }
 
 TEST(Rankings, PointsRankingOrdersByPrimaryThenSecondaryAndRanksByPrimaryOnly)
@@ -108,13 +123,11 @@ TEST(Rankings, PointsRankingOrdersByPrimaryThenSecondaryAndRanksByPrimaryOnly)
                                            pointsEntry(4, 0, 100)};
     RankingOrder o = rankingOrder(roster, RankingKind::Points, PointsPeriod::Total);
     EXPECT_EQ(learnersOf(o), (std::vector<int>{3, 2, 4, 1}));
-    auto lines = rankingLines(o, RankingKind::Points, PointsPeriod::Total, everybody);
-    ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0].rank, 1);
-    EXPECT_EQ(lines[1].rank, 1);
-    EXPECT_EQ(lines[2].rank, 1);
-    EXPECT_EQ(lines[3].rank, 4);
-    EXPECT_EQ(lines[3].text.count(QStringLiteral("●")), 1) << "the points line carries the mark once";
+    RankingSheet sheet = rankingSheet(o, RankingKind::Points, PointsPeriod::Total, viewer(4));
+    EXPECT_EQ(ranksOf(sheet), (std::vector<int>{1, 1, 1, 4}));
+    // One rank: the list orders the lines by mark and name.
+    EXPECT_EQ(sheet.rows[0].learner, 2);
+    EXPECT_EQ(sheet.line(3).count(QStringLiteral("●")), 1) << "the points line carries the mark once";
 
     // Today: 5 points today and 1500 in total sort ahead of 6 and none,
     // because the secondary value enters the key unscaled; each keeps its
@@ -122,26 +135,20 @@ TEST(Rankings, PointsRankingOrdersByPrimaryThenSecondaryAndRanksByPrimaryOnly)
     const std::vector<RankingEntry> today{pointsEntry(1, 0, 3000), pointsEntry(2, 6, 0), pointsEntry(3, 5, 1500)};
     o = rankingOrder(today, RankingKind::Points, PointsPeriod::Today);
     EXPECT_EQ(learnersOf(o), (std::vector<int>{3, 2, 1}));
-    lines = rankingLines(o, RankingKind::Points, PointsPeriod::Today, everybody);
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].learner, 3);
-    EXPECT_EQ(lines[0].rank, 1);
-    EXPECT_EQ(lines[1].learner, 2);
-    EXPECT_EQ(lines[1].rank, 2);
+    sheet = rankingSheet(o, RankingKind::Points, PointsPeriod::Today, viewer(3));
+    ASSERT_EQ(sheet.size(), 2u);
+    EXPECT_EQ(sheet.rows[0].learner, 3);
+    EXPECT_EQ(sheet.rows[0].rank, 1);
+    EXPECT_EQ(sheet.rows[1].learner, 2);
+    EXPECT_EQ(sheet.rows[1].rank, 2);
 }
 
 TEST(Rankings, AFilterHidesLearnersButNotTheirRanks)
 {
     const std::vector<RankingEntry> roster{timeEntry(1, 50), timeEntry(2, 60), timeEntry(3, 70)};
     const RankingOrder o = rankingOrder(roster, RankingKind::Times, PointsPeriod::Total);
-    const auto lines = rankingLines(o, RankingKind::Times, PointsPeriod::Total, [](int learner) {
-        RankingLearnerView v = everybody(learner);
-        v.shown = learner != 2;
-        return v;
-    });
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].rank, 1);
-    EXPECT_EQ(lines[1].rank, 3);
+    const RankingSheet sheet = rankingSheet(o, RankingKind::Times, PointsPeriod::Total, viewer(3, {2}));
+    EXPECT_EQ(ranksOf(sheet), (std::vector<int>{1, 3}));
 }
 
 TEST(Rankings, AWholeRosterBeyondTheOldKeyTableIsRanked)
@@ -151,11 +158,11 @@ TEST(Rankings, AWholeRosterBeyondTheOldKeyTableIsRanked)
         roster.push_back(pointsEntry(l, 0, l % 7));
     const RankingOrder o = rankingOrder(roster, RankingKind::Points, PointsPeriod::Total);
     ASSERT_EQ(o.entries.size(), 2500u);
-    const auto lines = rankingLines(o, RankingKind::Points, PointsPeriod::Total, everybody);
-    EXPECT_EQ(lines.size(), 2500u);
+    const RankingSheet sheet = rankingSheet(o, RankingKind::Points, PointsPeriod::Total, viewer(2500));
+    EXPECT_EQ(sheet.size(), 2500u);
     // The 357 learners with 0 points share the last rank.
-    EXPECT_EQ(lines.back().rank, 2500 - 357 + 1);
-    EXPECT_EQ(lines.back().text.left(4), QStringLiteral("2144"));
+    EXPECT_EQ(sheet.rows.back().rank, 2500 - 357 + 1);
+    EXPECT_EQ(sheet.line(2499).left(4), QStringLiteral("2144"));
 }
 
 TEST(Rankings, PointsKeysStayWithinTheKeyTable)

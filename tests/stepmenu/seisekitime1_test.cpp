@@ -23,7 +23,7 @@ QStringList listLines(seisekitime1* m, int step)
 bool anySelected(seisekitime1* m)
 {
     for (size_t i = 1; i < m->List5.size(); ++i)
-        if (!m->List5[i]->selectedItems().isEmpty() || m->List5[i]->currentRow() >= 0)
+        if (m->List5[i]->hasSelectedLine())
             return true;
     return false;
 }
@@ -357,8 +357,9 @@ TEST_F(StepMenuTest, TheRankingScrollsToTheSignedInLearner)
     const int row = int(lines.indexOf(QRegularExpression(QStringLiteral(".*●.*"))));
     ASSERT_GT(row, 20);
     const QRect view = list->viewport()->rect();
-    EXPECT_TRUE(view.intersects(list->visualItemRect(list->item(row))));
-    EXPECT_TRUE(view.intersects(list->visualItemRect(list->item(row - 1))));
+    EXPECT_TRUE(view.intersects(list->lineRect(row)));
+    EXPECT_TRUE(view.intersects(list->lineRect(row - 1)));
+    EXPECT_FALSE(view.intersects(list->lineRect(0)));
     EXPECT_FALSE(anySelected(m));
     // Ranks past 99 keep their digits and sort after 99.
     for (int i = 1; i < lines.size(); ++i)
