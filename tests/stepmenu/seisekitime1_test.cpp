@@ -381,6 +381,41 @@ TEST_F(StepMenuTest, TodaysResultsReadOnlyTheLastThousandRecords)
     EXPECT_EQ(listLines(m, 3).size(), 1) << "the period reads the last 20000";
 }
 
+TEST_F(StepMenuTest, GradeFilesBeyond32767RecordsAreListedFromTheirEnd)
+{
+    // 33,000 records: the last one, far beyond a 16-bit record number, is
+    // today's play of learner 2 in step 3.
+    QByteArray bytes;
+    GradeRecord r;
+    r.date = toOaDate(clock.date().addDays(-400));
+    r.learner = 4;
+    r.step = 3;
+    r.result = 50;
+    for (int k = 0; k < 32999; ++k)
+        bytes += encodeGradeRecord(r);
+    r.date = toOaDate(clock.date());
+    r.time = toOaTime(QTime(9, 41));
+    r.learner = 2;
+    r.result = 44;
+    bytes += encodeGradeRecord(r);
+    writeBytes(QStringLiteral("data/Talvora/成績累積データ.dat"), bytes);
+    seisekitime1* m = showMenu();
+    m->Option2[0]->click();
+    m->Option1[2]->click();
+    ASSERT_EQ(listLines(m, 3).size(), 1);
+    EXPECT_TRUE(listLines(m, 3)[0].startsWith(QStringLiteral("  44秒 09:41②石井")));
+    m->Option1[3]->click();
+    EXPECT_EQ(listLines(m, 3).size(), 1) << "the month: only the last play, the others are 400 days old";
+}
+
+TEST_F(StepMenuTest, ALongEditionTitleIsSetSmaller)
+{
+    G.regionTitle = QStringLiteral("Talvoraland");
+    seisekitime1* m = showMenu();
+    EXPECT_EQ(m->Label11->text(), QStringLiteral("Talvoraland"));
+    EXPECT_EQ(m->Label11->font().pointSizeF(), 20);
+}
+
 TEST_F(StepMenuTest, AnOptionChosenWhileAListingIsBuiltReplacesIt)
 {
     for (int l = 1; l <= 6; ++l)

@@ -6,6 +6,8 @@
 // kept.
 #include "demolayout.h"
 
+#include "foundation/gradefile.h"
+#include "platform/dates.h"
 #include "platform/textfile.h"
 
 #include <QDate>
@@ -139,6 +141,53 @@ QString utf8File(const QString& path)
     return QString::fromUtf8(f.readAll());
 }
 
+// Three weeks of plays by the listed learners, so that the counts, rankings
+// and listings have something to show.  Written only when the edition has no
+// grade file yet, so the plays of earlier demo runs stay.
+void writeSampleGrades(const QString& path, int stepCount, const QString& standards)
+{
+    if (QFile::exists(path))
+        return;
+    std::array<int, 36> pass{};
+    std::array<int, 36> lowest{};
+    {
+        ItemReader in(standards, path);
+        for (int r = 0; !in.atEnd() && r <= stepCount; ++r) {
+            pass[r] = in.nextInt32();
+            lowest[r] = in.nextInt32();
+            for (int i = 3; i <= 12; ++i)
+                in.next();
+        }
+    }
+    quint32 seed = 20261212u + quint32(stepCount);
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % quint32(n));
+    };
+    QByteArray bytes;
+    const QDate today = QDate::currentDate();
+    for (int day = 21; day >= 0; --day) {
+        const int plays = day == 0 ? 6 : 4 + next(8);
+        for (int k = 0; k < plays; ++k) {
+            GradeRecord r;
+            r.date = toOaDate(today.addDays(-day));
+            r.time = toOaTime(QTime(15 + k % 5, next(60), next(60)));
+            r.learner = qint16(1 + next(20));
+            r.step = qint16(2 + next(stepCount - 1));
+            // Mostly around the pass time, now and then a time-out.
+            const int p = pass[r.step];
+            r.result = next(15) == 0 ? 5 * lowest[r.step] : p / 2 + next(2 * p);
+            r.siteTag = gradeTextField(QStringLiteral("12345"));
+            r.tag2 = gradeTextField(QString());
+            r.pointsText = gradeTextField(QStringLiteral("0"));
+            bytes += encodeGradeRecord(r);
+        }
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        throw DataFileError(path, QStringLiteral("成績ファイルを書けません。"));
+}
+
 void copyProgram(const QString& from, const QString& to)
 {
     QFile::remove(to);
@@ -160,6 +209,7 @@ void layOutDemo(const QString& demoFolder, const QString& programsFolder, const 
     for (const QString& ed : kEditions) {
         const int steps = ed == QStringLiteral("Dravik") ? 3 : 9;
         write(dataRoot + ed + QStringLiteral("/タイム回数データ.txt"), standardsTable(steps));
+        writeSampleGrades(dataRoot + ed + QStringLiteral("/成績累積データ.dat"), steps, standardsTable(steps));
         const QString folder = demo + u'/' + ed;
         QDir().mkpath(folder);
         const QString regions = editionsSource + u'/' + ed + QStringLiteral("/regions.txt");

@@ -1,0 +1,204 @@
+// The main road in one process, on the Talvora demo installation, as a
+// learner walks it: the start-up, signing in, the step menu with its counts,
+// a click step answered on the map, the result screen, "メニューへ", and the
+// menu showing the new play in its counts and ranking.  Then a teacher
+// signs in and goes through the password panel.
+#include "app/registerforms.h"
+#include "demolayout.h"
+#include "drill/frmsyuuryou.h"
+#include "drill/mainfrm.h"
+#include "foundation/firstfrm.h"
+#include "foundation/gradefile.h"
+#include "signin/listbox.h"
+#include "signin/namesel.h"
+#include "soundset.h"
+#include "stepmenu/seisekitime1.h"
+#include "stepmenu/sortedlist.h"
+#include "support/fakes.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+
+namespace {
+class Road : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        registerForms();
+        layOutDemo(path(QStringLiteral("demo")), QString(), QStringLiteral(EDITIONS_SOURCE_DIR));
+        makeDemoSounds(path(QStringLiteral("demo/data/音フォルダ")));
+        useEdition(QStringLiteral("Talvora"));
+        services().programFolder = path(QStringLiteral("demo/Talvora"));
+    }
+
+    // Lets the program run, timers included, until the condition holds.
+    static bool runUntil(const std::function<bool()>& done, int ms = 5000)
+    {
+        QDeadlineTimer deadline(ms);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        return done();
+    }
+
+    // Picks the learner's line on the sign-in form and confirms with "O.K.".
+    seisekitime1* signIn(int learner)
+    {
+        auto* form = Forms::find<namesel>();
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            return nullptr;
+        const QString tail = u'*' + QString::number(learner);
+        for (int k = 1; k <= form->List3Count(); ++k)
+            if (form->List3Line(k - 1).endsWith(tail))
+                form->List1->setCurrentRow(k);
+        EXPECT_EQ(form->Label2->text(), QString::number(learner));
+        form->Command14->click();
+        return Forms::find<seisekitime1>();
+    }
+
+    static QString counts(int plays, int points) { return QStringLiteral("%1回/%2点").arg(plays).arg(points); }
+
+    // The signed-in learner's line in a step's list.
+    static QString ownLine(seisekitime1* m, int step)
+    {
+        for (const QString& l : m->List5[size_t(step)]->lines())
+            if (l.contains(QStringLiteral("●")))
+                return l;
+        return {};
+    }
+
+    static void clickMap(MainFrm* f, const QPointF& p)
+    {
+        QMouseEvent press(QEvent::MouseButtonPress, p, f->PicNuritubusiPic->mapToGlobal(p), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f->PicNuritubusiPic, &press);
+    }
+};
+}
+
+TEST_F(Road, ALearnerPlaysAClickStepAndTheMenuShowsItThenATeacherOpensThePanel)
+{
+    // Start-up: the splash, then the learner list.
+    Firstfrm* first = Forms::show<Firstfrm>();
+    first->Timer1_Timer();
+    QCoreApplication::processEvents();
+    ASSERT_NE(Forms::find<namesel>(), nullptr);
+
+    // Learner 3 (上田　結衣) signs in; the demo holds sample plays, so the
+    // menu shows what the statistics hold for her now.
+    seisekitime1* menu = signIn(3);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Forms::active(), menu);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("namesel")));
+    EXPECT_EQ(menu->Label12->text().section(u' ', 1), QStringLiteral("上田　結衣"));
+    const size_t k = size_t(stepLearnerIndex(2, 3));
+    const int totalPlays = G.totalPlays[k], totalPoints = G.totalPoints[k];
+    const int todayPlays = int(G.todayPlays[k]), todayPoints = G.todayPoints[k];
+    const int playsToday = G.todayPlayTotal;
+    EXPECT_EQ(menu->Label15[2]->text(), totalPlays ? counts(totalPlays, totalPoints) : QStringLiteral("------"));
+    EXPECT_EQ(menu->Label14[2]->text(), todayPlays ? counts(todayPlays, todayPoints) : QStringLiteral("-----"));
+    EXPECT_EQ(menu->Label18->text(), QStringLiteral("本日総回数＝%1回").arg(playsToday));
+    EXPECT_EQ(menu->Label5->text(), QStringLiteral("獲得ポイント（今まで順位）"));
+    const int listed = int(G.rosterCount.toDouble());
+    ASSERT_EQ(menu->List5[2]->count(), listed);
+    EXPECT_TRUE(menu->Command4[2]->isEnabled());
+    const qint64 fileSize = QFileInfo(gradeFilePath()).size();
+
+    // The click step of group 1, started by its button, answered on the map
+    // in 12 seconds without a mistake.
+    menu->Command4[2]->click();
+    auto* drill = Forms::find<MainFrm>();
+    ASSERT_NE(drill, nullptr);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1"))) << "the drill's set-up unloads the menu";
+    EXPECT_EQ(G.currentStep, 2);
+    // Twelve seconds pass on the drill clock before the answers.
+    setNow(clock.addSecs(12));
+    drill->sTimer1_Timer();
+    for (int guard = 0; G.drillDone == 0 && guard < 60; ++guard) {
+        const int r = int(G.currentRegion.toDouble());
+        clickMap(drill, QPointF(drill->regions().x[r].toDouble(), drill->regions().y[r].toDouble()));
+    }
+    ASSERT_EQ(G.drillDone, 1);
+
+    // The result screen follows on its own, then offers the way back.
+    FrmSyuuryou* result = nullptr;
+    ASSERT_TRUE(runUntil([&] {
+        result = Forms::find<FrmSyuuryou>();
+        return result && !result->Command4->isHidden() && result->Command4->isEnabled();
+    }));
+    EXPECT_EQ(G.resultTime, 12);
+    result->Command4->click();
+    ASSERT_TRUE(runUntil([] { return Forms::find<seisekitime1>() && !Forms::isLoaded(QStringLiteral("FrmSyuuryou")); }));
+    menu = Forms::find<seisekitime1>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Forms::active(), menu);
+
+    // One record more, and the menu counts it: one play more today and in
+    // total, with the points of 12 seconds.
+    EXPECT_EQ(QFileInfo(gradeFilePath()).size(), fileSize + kGradeRecordSize);
+    const int points = G.totalPoints[k] - totalPoints;
+    EXPECT_GT(points, 0);
+    EXPECT_EQ(G.totalPlays[k], totalPlays + 1);
+    EXPECT_EQ(G.todayPoints[k], todayPoints + points);
+    EXPECT_EQ(menu->Label15[2]->text(), counts(totalPlays + 1, totalPoints + points));
+    EXPECT_EQ(menu->Label14[2]->text(), counts(todayPlays + 1, todayPoints + points));
+    EXPECT_EQ(menu->Label18->text(), QStringLiteral("本日総回数＝%1回").arg(playsToday + 1));
+
+    // Her line of the points ranking carries the new figures and the rank
+    // her new total earns among the roster.
+    ASSERT_EQ(menu->List5[2]->count(), listed);
+    int ahead = 0;
+    for (int i = 1; i <= listed; ++i) {
+        const int L = int(G.rosterOrder[size_t(i)].toDouble());
+        if (G.totalPoints[size_t(stepLearnerIndex(2, L))] > G.totalPoints[k])
+            ++ahead;
+    }
+    const QString own = ownLine(menu, 2);
+    EXPECT_TRUE(own.startsWith(QStringLiteral("%1●上田").arg(ahead + 1, 2))) << own.toStdString();
+    EXPECT_TRUE(own.endsWith(QStringLiteral("%1/%2").arg(todayPoints + points, 3).arg(totalPoints + points, 5)))
+        << own.toStdString();
+
+    // The best-time ranking shows her best, the 12 seconds at most.
+    menu->Option2[0]->click();
+    const int best = int(G.learnerBestTimes[k].toDouble());
+    EXPECT_LE(best, 12);
+    EXPECT_TRUE(ownLine(menu, 2).contains(QStringLiteral("%1 ●").arg(best, 6))) << ownLine(menu, 2).toStdString();
+
+    // Back to the learner list, and a teacher entry signs in.
+    menu->Form_KeyPress(QStringLiteral("0"));
+    ASSERT_TRUE(runUntil([] { return Forms::active() == Forms::find<namesel>() && !Forms::isLoaded(QStringLiteral("seisekitime1")); }));
+    menu = signIn(901);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(G.currentLearnerName.trimmed(), QStringLiteral("★山田"));
+    ASSERT_FALSE(menu->Command8->isHidden());
+    menu->Command8->click();
+    ASSERT_FALSE(menu->Picture7->isHidden());
+
+    // A wrong password is refused; the right one (item 6 of the demo's
+    // common settings) opens the record browser once it is there.
+    menu->Text3->setText(QStringLiteral("sense"));
+    menu->Command10[0]->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.back().text, QStringLiteral("パスワードを入力して下さい"));
+    menu->Text3->setText(QStringLiteral("sensei"));
+    menu->Command10[0]->click();
+    if (Forms::isRegistered(QStringLiteral("FrmData"))) {
+        EXPECT_NE(Forms::find(QStringLiteral("FrmData")), nullptr);
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+    } else {
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages.back().text, QStringLiteral("「データ変更」はまだ使えません。"));
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+    }
+    for (const ShownMessage& m : messages)
+        EXPECT_FALSE(m.text.contains(QStringLiteral("sensei"))) << "the password is never shown";
+}
