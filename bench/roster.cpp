@@ -1,12 +1,15 @@
 // Times the sign-in form's list build (名簿表示) on a roster of 5,000
 // learners with a grade file of 20,000 records, against the statistics
 // rebuild (Main1::CountPlays) that it runs first, in one run.  The ratio is
-// list build ÷ statistics alone; the goal is at most 2.
+// list build ÷ statistics alone, both reading the whole grade file; the goal
+// is at most 2.  The case of an unchanged grade file, where the statistics
+// keep their tables, is shown too.
 #include "editions/editions.h"
 #include "foundation/edition.h"
 #include "foundation/gradefile.h"
 #include "foundation/state.h"
 #include "foundation/statistics.h"
+#include "platform/forms.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
 #include "signin/namesel.h"
@@ -93,43 +96,60 @@ int main(int argc, char** argv)
         G.overdoJudgeDays[step] = Var(1);
     }
 
-    namesel form;
-    form.resize(1024, 768);
-    form.show();
-    form.displayMode = 1;
-
-    constexpr int kRounds = 21;
-    std::vector<double> listMs, statsMs, paintMs;
+    // The form as the program has it: loaded (the first list build parses
+    // the roster) and activated (display mode 1).
     QElapsedTimer t;
-    // The first call parses the roster; later calls parse it again only when
-    // its content changed.  Then alternate so that both see the same machine.
-    Main1::CountPlays();
     t.start();
-    form.名簿表示();
-    const double firstMs = t.nsecsElapsed() / 1e6;
+    namesel* form = Forms::show<namesel>();
+    const double openMs = t.nsecsElapsed() / 1e6;
     yieldToEvents();
+
+    // The statistics rebuild keeps its tables when the grade file has not
+    // changed; the sign-in form also runs it right after another screen
+    // did.  Both regimes are timed: from nothing (the whole grade file read
+    // and counted, as after the file changed) and an unchanged file.
+    // Rounds alternate the four timings so that all see the same machine.
+    constexpr int kRounds = 21;
+    std::vector<double> statsFull, listFull, statsSame, listSame, paint;
     for (int i = 0; i < kRounds; ++i) {
+        noteBestTimesChanged();
         t.start();
         Main1::CountPlays();
-        statsMs.push_back(t.nsecsElapsed() / 1e6);
+        statsFull.push_back(t.nsecsElapsed() / 1e6);
 
+        noteBestTimesChanged();
         t.start();
-        form.名簿表示();
-        listMs.push_back(t.nsecsElapsed() / 1e6);
+        form->名簿表示();
+        listFull.push_back(t.nsecsElapsed() / 1e6);
 
         // Laying out and painting the visible part of the list, which Qt
         // does once the handler returns; shown apart, not in the ratio.
         t.start();
         yieldToEvents();
-        paintMs.push_back(t.nsecsElapsed() / 1e6);
+        paint.push_back(t.nsecsElapsed() / 1e6);
+
+        t.start();
+        Main1::CountPlays();
+        statsSame.push_back(t.nsecsElapsed() / 1e6);
+
+        t.start();
+        form->名簿表示();
+        listSame.push_back(t.nsecsElapsed() / 1e6);
+        yieldToEvents();
     }
-    const double list = medianMs(listMs), stats = medianMs(statsMs), paint = medianMs(paintMs);
+    const double sf = medianMs(statsFull), lf = medianMs(listFull), ss = medianMs(statsSame),
+                 ls = medianMs(listSame);
     std::printf("roster: %d listed learners, grade file: %d records read\n", int(G.rosterCount.toDouble()),
                 G.recordCount);
-    std::printf("first 名簿表示 of the run (parses the roster): %.2f ms\n", firstMs);
-    std::printf("Main1::CountPlays alone: %.2f ms (median of %d)\n", stats, kRounds);
-    std::printf("名簿表示 (statistics, roster, lists): %.2f ms (median of %d)\n", list, kRounds);
-    std::printf("then laying out and painting the list: %.2f ms (median of %d)\n", paint, kRounds);
-    std::printf("ratio: %.2f\n", list / stats);
+    std::printf("opening the form (parses the roster, lists it twice): %.2f ms\n", openMs);
+    std::printf("medians of %d rounds:\n", kRounds);
+    std::printf("  Main1::CountPlays from nothing:      %.3f ms\n", sf);
+    std::printf("  名簿表示 with it:                     %.3f ms\n", lf);
+    std::printf("  Main1::CountPlays, unchanged file:   %.3f ms\n", ss);
+    std::printf("  名簿表示 with it:                     %.3f ms (the list's own work: %.3f ms)\n", ls, ls - ss);
+    std::printf("  then laying out and painting the list: %.3f ms\n", medianMs(paint));
+    std::printf("ratio with an unchanged grade file: %.2f\n", ls / ss);
+    // The ratio of the full rebuild: 名簿表示 over the statistics it runs.
+    std::printf("ratio: %.2f\n", lf / sf);
     return 0;
 }

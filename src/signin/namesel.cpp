@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLockFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -229,31 +230,45 @@ void namesel::onLoad()
     Label4->setText(G.regionTitle);
     Label4->setFont(fontOf(Label4, 48, true));
     selectLineZero();
-    yieldToEvents();
+    if (!yieldAndStay())
+        return;
     setBusy(false);
+}
+
+bool namesel::yieldAndStay()
+{
+    QPointer<namesel> self(this);
+    yieldToEvents();
+    return self && Forms::find(QString::fromUtf8(kName)) == self;
 }
 
 void namesel::onActivate()
 {
     if (edition().older())
         Command1->setVisible(G.printEnabled.toDouble() == 1);
-    yieldToEvents();
+    if (!yieldAndStay())
+        return;
     Picture8->setVisible(G.devFolderMode == 1);
-    yieldToEvents();
+    if (!yieldAndStay())
+        return;
 
     displayMode = 1;
     if (!Option1[1]->isChecked()) {
         Option1[1]->setChecked(true);
         Option1_Click(1);
+        if (Forms::find(QString::fromUtf8(kName)) != this)
+            return;
     }
     G.gradeFilter = Var(QStringLiteral("全学年"));
     Forms::unload(QStringLiteral("seisekitime1"));
 
-    yieldToEvents();
+    if (!yieldAndStay())
+        return;
     Label1->setText(kPrompt);
     Label1->hide();
     Label1->show();
-    yieldToEvents();
+    if (!yieldAndStay())
+        return;
     setBusy(false);
 }
 
@@ -262,7 +277,8 @@ void namesel::名簿表示()
     const int schoolYear = schoolYearOn(today(), G.schoolYearStartMonth);
     G.schoolYear = Var(schoolYear);
     Main1::CountPlays();
-    yieldToEvents();
+    if (!yieldAndStay())
+        return;
 
     std::shared_ptr<const RosterFile> file = readRosterFile(G.dataRoot + QStringLiteral("新名簿.txt"));
     StoredRoster stored = storeRoster(file, displayMode);
@@ -386,7 +402,8 @@ void namesel::Command14_Click()
 
     Command14->hide();
     setBusy(true);
-    yieldToEvents();
+    if (!yieldAndStay())
+        return;
     progselbas::InitStepCatalogue();
     // The step menu unloads this form when it activates.  Should it not
     // have opened, the form stays usable instead of hiding behind its panel.

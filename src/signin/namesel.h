@@ -67,6 +67,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Yields to the event loop.  False when the form was unloaded meanwhile
+    // (a click handled during the wait can leave it): the caller then stops
+    // at once and touches nothing of the form.
+    bool yieldAndStay();
     // Positions in List2 of List1's lines from line 1.
     std::vector<int> listed_;
     // Selects line 0 of List1; its Click sets the prompt.

@@ -254,6 +254,12 @@ public:
         for (QChar c : s)
             put(c);
     }
+    void put(const char16_t* s, qsizetype n)
+    {
+        n = std::min<qsizetype>(n, kCapacity - len_);
+        std::copy(s, s + n, buf_ + len_);
+        len_ += int(n);
+    }
     void put(QLatin1StringView s)
     {
         for (char c : s)
@@ -426,8 +432,14 @@ struct RosterLayout {
         int entry;
         QString head;            // the work line up to the counts
         bool sameHeadAsPrevious;
+        qint16 number, birthYear;
+        qsizetype headAt;        // where the head starts in `heads`
+        qsizetype headLength;
     };
     std::vector<Item> items;     // listed learners, by head
+    // The heads in the order of `items`, one after another, so that a
+    // rebuild reads them from one block.
+    std::vector<char16_t> heads;
     std::vector<RosterProblem> problems;
 };
 
@@ -469,12 +481,17 @@ std::shared_ptr<const RosterLayout> makeLayout(const std::shared_ptr<const Roste
         head.put(e.listName);
         for (qsizetype k = 0; k < fill; ++k)
             head.put(QChar(0x3000));
-        l->items.push_back({int(i), head.text(), false});
+        l->items.push_back({int(i), head.text(), false, e.number, e.birthYear, 0, 0});
     }
     std::sort(l->items.begin(), l->items.end(),
               [](const RosterLayout::Item& a, const RosterLayout::Item& b) { return a.head < b.head; });
     for (size_t k = 1; k < l->items.size(); ++k)
         l->items[k].sameHeadAsPrevious = l->items[k].head == l->items[k - 1].head;
+    for (RosterLayout::Item& item : l->items) {
+        item.headAt = qsizetype(l->heads.size());
+        item.headLength = item.head.size();
+        l->heads.insert(l->heads.end(), item.head.utf16(), item.head.utf16() + item.head.size());
+    }
     std::stable_sort(l->problems.begin(), l->problems.end(),
                      [](const RosterProblem& a, const RosterProblem& b) { return a.line < b.line; });
     return l;
@@ -589,16 +606,16 @@ StoredRoster storeRoster(const std::shared_ptr<const RosterFile>& file, int disp
     out.problems = layout->problems;
     std::vector<WorkLine>& work = out.work;
     work.reserve(layout->items.size());
+    const char16_t* heads = layout->heads.data();
     for (const RosterLayout::Item& item : layout->items) {
-        const RosterEntry& e = entries[item.entry];
         LineBuffer t;
-        t.put(item.head);
-        putCount(t, x.kind, (*x.sum)[e.number]);
+        t.put(heads + item.headAt, item.headLength);
+        putCount(t, x.kind, (*x.sum)[item.number]);
         t.put(u'/');
-        putCount(t, y.kind, (*y.sum)[e.number]);
+        putCount(t, y.kind, (*y.sum)[item.number]);
         t.put(u'*');
-        t.putRightAligned(e.number, 0);
-        work.push_back({t.text(), e.birthYear, e.number});
+        t.putRightAligned(item.number, 0);
+        work.push_back({t.text(), item.birthYear, item.number});
     }
     // Learners whose lines agree up to the counts are ordered by the rest.
     for (size_t k = 1; k < work.size();) {

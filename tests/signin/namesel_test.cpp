@@ -12,6 +12,7 @@
 #include "support/fakes.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -373,4 +374,18 @@ TEST_F(NameselTest, ThePrintButtonShowsOnlyInTheOlderRevisionWithThePrintSwitch)
         EXPECT_EQ(!f->Command1->isHidden(), c.shown) << c.edition << c.printEnabled;
         Forms::unloadAll();
     }
+}
+
+TEST_F(NameselTest, AFormLeftDuringTheWaitStopsItsRebuild)
+{
+    // A click handled while the rebuild yields can take the learner to the
+    // step menu; the rebuild then stops instead of working on a form that
+    // is going away.
+    namesel* f = open();
+    const QStringList before = lines(f);
+    QTimer::singleShot(0, [] { Forms::unload(QStringLiteral("namesel")); });
+    f->Option1[0]->click();
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("namesel")));
+    EXPECT_EQ(lines(f), before) << "the list was not rebuilt";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
