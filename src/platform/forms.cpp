@@ -33,6 +33,17 @@ Form::Form(const QString& formName, QWidget* parent) : QWidget(parent), name_(fo
     setObjectName(formName);
 }
 
+Form::HandlerScope::HandlerScope(Form* f) : form_(f)
+{
+    ++form_->handlerDepth_;
+}
+
+Form::HandlerScope::~HandlerScope()
+{
+    if (--form_->handlerDepth_ == 0 && form_->deletePending_)
+        form_->deleteLater();
+}
+
 Form::~Form()
 {
     auto& r = reg();
@@ -136,6 +147,7 @@ void Forms::activate(Form* f)
     if (reg().active == f)
         return;
     reg().active = f;
+    Form::HandlerScope running(f);
     f->onActivate();
 }
 
@@ -167,7 +179,10 @@ void Forms::unload(Form* f)
     f->onUnload();
     std::erase(reg().loaded, f);
     f->hide();
-    f->deleteLater();
+    if (f->handlerDepth_ > 0)
+        f->deletePending_ = true;
+    else
+        f->deleteLater();
     if (reg().active == f) {
         reg().active = nullptr;
         activateTopmostLater();

@@ -22,6 +22,22 @@ public:
     enum class Style { MaximisedBorderless, MaximisedWithBorder, Dialog };
     Style style() const { return style_; }
 
+    // Marks a handler of this form as running.  A form unloaded while one of
+    // its handlers runs (a tick during a yield may unload it) is deleted only
+    // after the outermost such handler has returned, so the handler never
+    // runs on a deleted form.  Activation is always marked; long handlers
+    // that yield may mark themselves too.
+    class HandlerScope {
+    public:
+        explicit HandlerScope(Form* f);
+        ~HandlerScope();
+        HandlerScope(const HandlerScope&) = delete;
+        HandlerScope& operator=(const HandlerScope&) = delete;
+
+    private:
+        Form* form_;
+    };
+
 protected:
     void setStyle(Style s) { style_ = s; }
     virtual void onLoad() {}
@@ -32,6 +48,8 @@ private:
     friend class Forms;
     QString name_;
     Style style_ = Style::MaximisedBorderless;
+    int handlerDepth_ = 0;
+    bool deletePending_ = false;
 };
 
 class Forms {

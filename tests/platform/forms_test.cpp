@@ -1,6 +1,7 @@
 #include "platform/forms.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -89,4 +90,34 @@ TEST_F(FormsTest, LowerLayersOpenFormsByRegisteredName)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->formName(), "FormA");
     EXPECT_EQ(Forms::find<FormA>(), f);
+}
+
+namespace {
+// Like a form that yields in its activation while a tick unloads it.
+class YieldingForm : public Form {
+public:
+    static constexpr const char* kName = "YieldingForm";
+    YieldingForm() : Form(QString::fromUtf8(kName)) {}
+    bool survived = false;
+protected:
+    void onActivate() override
+    {
+        Forms::unload(this);
+        // Deferred deletions posted so far run here, as at any yield.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        survived = objectName() == QString::fromUtf8(kName);
+        events << (survived ? "still alive" : "deleted");
+    }
+};
+}
+
+TEST_F(FormsTest, AFormUnloadedDuringItsActivationIsDeletedOnlyAfterIt)
+{
+    QPointer<YieldingForm> f = Forms::load<YieldingForm>();
+    Forms::show(f.data());
+    EXPECT_EQ(events, QStringList({"still alive"}));
+    EXPECT_FALSE(Forms::isLoaded("YieldingForm"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull()) << "deleted once the activation has returned";
 }
