@@ -572,6 +572,14 @@ void MainFrm::出題()
         return;
     const int r = chooseQuestion(regions_, step, G.stepCount, G.regionSolved, G.correctCount, G.questionCount,
                                  previousRegion_, [] { return rnd(); });
+    if (r == 0) {
+        // Nothing is left to ask: every question has its correct answer.
+        // The drill ends as after the last correct answer instead of
+        // searching for a question that does not exist.
+        if (!answersClosed())
+            finishAnswered();
+        return;
+    }
     G.currentRegion = Var(r);
     previousRegion_ = Var(r);
 
@@ -613,7 +621,7 @@ void MainFrm::クリア()
 
 void MainFrm::PicNuritubusiPic_MouseDown(int x, int y)
 {
-    if (G.reviewingAnswer == 1 || stepMode(G.currentStep) != StepMode::Click)
+    if (G.reviewingAnswer == 1 || stepMode(G.currentStep) != StepMode::Click || answersClosed())
         return;
     DrillMap& map = PicNuritubusiPic->map;
     const qint64 c = map.colourAt(x, y);
@@ -691,7 +699,7 @@ void MainFrm::ListNuritubusi2_Click()
 void MainFrm::ListNuritubusi_DblClick()
 {
     QListWidgetItem* it = ListNuritubusi->currentItem();
-    if (!it)
+    if (!it || answersClosed())
         return;
     ListNuritubusi->hide();
     ListNuritubusi2->hide();
@@ -702,7 +710,7 @@ void MainFrm::ListNuritubusi_DblClick()
 void MainFrm::ListNuritubusi2_DblClick()
 {
     QListWidgetItem* it = ListNuritubusi2->currentItem();
-    if (!it)
+    if (!it || answersClosed())
         return;
     ListNuritubusi->hide();
     ListNuritubusi2->hide();
@@ -712,6 +720,9 @@ void MainFrm::ListNuritubusi2_DblClick()
 
 void MainFrm::CmdNuritubusiOK_Click()
 {
+    // An answer that comes after the drill has ended counts for nothing.
+    if (answersClosed())
+        return;
     QPointer<MainFrm> self(this);
     ListNuritubusi->hide();
     ListNuritubusi2->hide();
@@ -739,7 +750,7 @@ void MainFrm::判定()
 
 void MainFrm::判定後処理()
 {
-    if (G.timedOut == 1 || G.drillDone == 1)
+    if (answersClosed())
         return;
     QPointer<MainFrm> self(this);
     const StepMode mode = stepMode(G.currentStep);
@@ -781,14 +792,24 @@ void MainFrm::判定後処理()
     G.correctCount += 1;
     G.regionSolved[int(G.currentRegion.toDouble())] = 1;
     sLabel9->setText(QString::number(G.questionCount - G.correctCount));
-    if (G.correctCount == G.questionCount) {
-        sTimer1.stop();
-        G.drillDone = 1;
-        終了();
+    if (G.correctCount >= G.questionCount) {
+        finishAnswered();
         return;
     }
     G.judging = 0;
     問題作成表示();
+}
+
+bool MainFrm::answersClosed() const
+{
+    return G.timedOut == 1 || G.drillDone == 1 || G.finishing == 1;
+}
+
+void MainFrm::finishAnswered()
+{
+    sTimer1.stop();
+    G.drillDone = 1;
+    終了();
 }
 
 void MainFrm::CmdNuritubusikakunin_Click()

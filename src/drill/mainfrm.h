@@ -139,6 +139,11 @@ private:
     bool readRegions();
     QString startProblem() const;
     void leaveToStepMenu();
+    // The drill has ended (all answered, timed out, or finishing): answers
+    // and questions are no longer taken.
+    bool answersClosed() const;
+    // The end after the last correct answer: clock off, done, finish.
+    void finishAnswered();
     void cannotStart(const QString& message);
     void setBarWidth(QFrame* shape, double width);
     void setLabelBackground(QLabel* l, quint32 bgr);

@@ -44,14 +44,32 @@ int chooseQuestion(const RegionTable& t, int step, int stepCount,
                    int correctCount, int questionCount, const Var& previousRegion,
                    const std::function<double()>& rnd)
 {
-    for (;;) {
+    if (correctCount >= questionCount)
+        return 0;
+    const int previous = previousRegion.isEmpty() ? 0 : int(previousRegion.toDouble());
+    auto open = [&](int r) { return isAskedInStep(t.group[r], step, stepCount) && solved[r] != 1; };
+    int openCount = 0, openOthers = 0;
+    for (int r = 1; r <= t.count; ++r)
+        if (open(r)) {
+            ++openCount;
+            if (r != previous)
+                ++openOthers;
+        }
+    if (openCount == 0)
+        return 0;
+    // The same region is never asked twice in a row, except for the last
+    // question, or when it is the only one left.
+    const bool avoidPrevious = correctCount < questionCount - 1 && openOthers > 0;
+    auto candidate = [&](int r) { return open(r) && !(avoidPrevious && r == previous); };
+
+    constexpr int kMaxDraws = 100000;
+    for (int draw = 0; draw < kMaxDraws; ++draw) {
         const int r = int(std::floor(1 + t.count * rnd()));
-        if (r < 1 || r > t.count || !isAskedInStep(t.group[r], step, stepCount))
-            continue;
-        if (solved[r] == 1)
-            continue;
-        if (correctCount < questionCount - 1 && !previousRegion.isEmpty() && r == int(previousRegion.toDouble()))
-            continue;
-        return r;
+        if (r >= 1 && r <= t.count && candidate(r))
+            return r;
     }
+    for (int r = 1; r <= t.count; ++r)
+        if (candidate(r))
+            return r;
+    return 0;
 }

@@ -26,8 +26,12 @@ QString drillFillProblem(const RegionTable& t, int step, int stepCount, int ques
 
 // Draws the next region to ask: a random askable region that is not solved
 // yet and, except for the last question, not the previous one.  `rnd` gives
-// numbers in [0, 1).  The drill must be fillable (drillFillProblem empty)
-// and not finished.
+// numbers in [0, 1).  Returns 0 when there is nothing left to ask: the drill
+// has all its correct answers, or no askable region is unsolved.  The
+// previous region comes again only when it is the last one unsolved.  The
+// draws are those of the plain drawing loop; a random source that keeps
+// missing the candidates cannot hold the drill: after a bounded number of
+// draws the first candidate is taken.
 int chooseQuestion(const RegionTable& t, int step, int stepCount,
                    const std::array<qint16, kRegionFileMaxRegions + 1>& solved,
                    int correctCount, int questionCount, const Var& previousRegion,

@@ -78,6 +78,7 @@ void installRealServices()
     s.startProgram = [](const QString& program, const QStringList& args, const QString& workDir) {
         return QProcess::startDetached(program, args, workDir);
     };
+    s.duringYield = nullptr;
 }
 
 QDateTime now() { return services().now(); }
@@ -104,4 +105,9 @@ void endProgram()
 void yieldToEvents()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (services().duringYield) {
+        // A copy: the hook may replace or clear itself.
+        const std::function<void()> hook = services().duringYield;
+        hook();
+    }
 }

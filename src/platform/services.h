@@ -37,6 +37,10 @@ struct Services {
     // Starts another program with an argument list (never a shell) in a
     // working folder; false when it could not be started.
     std::function<bool(const QString& program, const QStringList& args, const QString& workDir)> startProgram;
+    // Runs at the end of every yield, after the pending events: what the
+    // learner does while a handler waits (a click, a key) arrives here in a
+    // test, at the exact yield the test chooses.  Empty in the program.
+    std::function<void()> duringYield;
 };
 
 Services& services();

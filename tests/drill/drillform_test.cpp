@@ -238,6 +238,53 @@ TEST_F(DrillForm, NamingStepJudgesTheChosenNames)
     EXPECT_EQ(gradeRecords().size(), 1u);
 }
 
+TEST_F(DrillForm, AnswersAfterTheEndCountForNothingAndADrillWithNothingLeftToAskEnds)
+{
+    // Right answers after the last one, on the map and with "O.K.", change
+    // neither the count nor the grade file.
+    MainFrm* f = startDrill(2);
+    ASSERT_NE(f, nullptr);
+    for (int guard = 0; G.drillDone == 0 && guard < 10; ++guard)
+        answer(f, true);
+    ASSERT_EQ(G.drillDone, 1);
+    const int sounds = int(wavesPlayed.size());
+    answer(f, true);
+    f->CmdNuritubusiOK_Click();
+    EXPECT_EQ(G.correctCount, 3);
+    EXPECT_EQ(int(wavesPlayed.size()), sounds);
+    EXPECT_EQ(gradeRecords().size(), 1u);
+    f->Timer2_Timer();
+    Forms::find<FrmSyuuryou>()->Command4_Click();
+
+    // A naming drill whose unsolved regions run out before its count is
+    // reached (the regions marked solved behind its back): the right
+    // answer ends the drill as the last one does, instead of searching for
+    // a question that does not exist.
+    f = startDrill(3);
+    ASSERT_NE(f, nullptr);
+    const int r = asked();
+    for (int i = 5; i <= 7; ++i)
+        if (i != r)
+            G.regionSolved[size_t(i)] = 1;
+    answer(f, true);
+    EXPECT_EQ(G.correctCount, 1);
+    EXPECT_EQ(G.drillDone, 1);
+    EXPECT_EQ(G.finishing, 1);
+    EXPECT_FALSE(f->sTimer1.isActive());
+    EXPECT_EQ(gradeRecords().size(), 2u);
+
+    // A count already past the question count (left over from another
+    // drill) ends the drill at the next right answer.
+    f->Timer2_Timer();
+    Forms::find<FrmSyuuryou>()->Command4_Click();
+    f = startDrill(3);
+    ASSERT_NE(f, nullptr);
+    G.correctCount = G.questionCount + 4;
+    answer(f, true);
+    EXPECT_EQ(G.drillDone, 1);
+    EXPECT_EQ(gradeRecords().size(), 3u);
+}
+
 TEST_F(DrillForm, LearningStepShowsTheHoveredRegionAndReturnsWithoutRecord)
 {
     G.questionCount = 7;   // left by an earlier drill

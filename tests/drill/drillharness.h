@@ -2,8 +2,8 @@
 // Drives the drill form as a learner would: the step menu (a stand-in that
 // counts its activations), the drill started through Main1::StartDrill,
 // clicks sent to the map as mouse events, list choices, and the clock
-// advanced by hand.  The forms' own timers are slowed down so that only the
-// test ticks them.
+// advanced by hand.  The forms' own timers are hand-driven: only the test
+// ticks them, however slowly the machine runs.
 #include "app/registerforms.h"
 #include "drill/frmsyuuryou.h"
 #include "drill/mainfrm.h"
@@ -48,13 +48,12 @@ protected:
         Forms::registerForm(QStringLiteral("seisekitime1"), [] { return new StubStepMenu; });
         Forms::registerForm(QStringLiteral("MainFrm"), [] {
             auto* f = new MainFrm;
-            for (QTimer* t : {&f->sTimer1, &f->sTimer2, &f->Timer2})
-                t->setInterval(24 * 3600 * 1000);
+            handDriven({&f->sTimer1, &f->sTimer2, &f->Timer2});
             return f;
         });
         Forms::registerForm(QStringLiteral("FrmSyuuryou"), [] {
             auto* f = new FrmSyuuryou;
-            f->Timer1.setInterval(24 * 3600 * 1000);
+            handDriven({&f->Timer1});
             return f;
         });
         StubStepMenu::activations = 0;

@@ -85,6 +85,29 @@ TEST(QuestionCycle, QuestionCountsOfThePairs)
     EXPECT_EQ(everAsked.size(), 16u);
 }
 
+TEST(QuestionCycle, NothingLeftToAskGivesNoRegionAndNeverSpins)
+{
+    const RegionTable t = fixture::regions();   // group 1: regions 5, 6, 7
+    std::mt19937 rng(7);
+    auto u = [&rng] { return std::uniform_real_distribution<double>(0, 1)(rng); };
+    std::array<qint16, kRegionFileMaxRegions + 1> solved{};
+    // Every question answered, or every region of the group solved.
+    EXPECT_EQ(chooseQuestion(t, 2, 9, solved, 3, 3, Var(5), u), 0);
+    EXPECT_EQ(chooseQuestion(t, 2, 9, solved, 8, 3, Var(5), u), 0);
+    solved[5] = solved[6] = solved[7] = 1;
+    EXPECT_EQ(chooseQuestion(t, 3, 9, solved, 1, 3, Var(5), u), 0);
+    // Only the previous region is left before the last question: it comes
+    // again rather than never.
+    solved[7] = 0;
+    EXPECT_EQ(chooseQuestion(t, 2, 9, solved, 0, 3, Var(7), u), 7);
+    // A random source that only ever draws the sea: the candidate is taken
+    // after a bounded number of draws.
+    solved[6] = 0;
+    int draws = 0;
+    EXPECT_EQ(chooseQuestion(t, 2, 9, solved, 0, 3, Var(7), [&] { ++draws; return 0.0; }), 6);
+    EXPECT_GT(draws, 0);
+}
+
 TEST(QuestionCycle, DataThatCannotFillADrillIsReportedBeforeItStarts)
 {
     std::vector<int> groups = {1, 1, 2, 2, 2, 2, 2, 3};   // 8 asked regions

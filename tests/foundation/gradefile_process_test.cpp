@@ -23,18 +23,39 @@ protected:
         QDir().mkpath(folder);
         G.progDataFolder = folder + u'/';
     }
-    // Starts a process that holds the lock for ms milliseconds and returns
+    // Starts a process that holds the lock until release() and returns
     // once it holds it.
-    std::unique_ptr<QProcess> holdLock(int ms)
+    std::unique_ptr<QProcess> holdLock()
     {
         auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral(GRADEFILE_HELPER), {QStringLiteral("hold"), folder, QString::number(ms)});
+        p->start(QStringLiteral(GRADEFILE_HELPER), {QStringLiteral("hold"), folder});
         EXPECT_TRUE(p->waitForStarted());
         while (!p->canReadLine() && p->waitForReadyRead(5000)) {
         }
         EXPECT_EQ(p->readLine().trimmed(), QByteArray("locked"));
         return p;
     }
+    static void release(QProcess& p)
+    {
+        p.write("release\n");
+        p.closeWriteChannel();
+    }
+    // A timer of 50 ms that releases the holder at its sixth tick: the
+    // waiting side can only go on after timer events have run during its
+    // wait, however loaded the machine is.
+    struct ReleaseAfterTicks {
+        QTimer timer;
+        int ticks = 0;
+        explicit ReleaseAfterTicks(QProcess& holder)
+        {
+            timer.setInterval(50);
+            QObject::connect(&timer, &QTimer::timeout, [this, &holder] {
+                if (++ticks == 6)
+                    release(holder);
+            });
+            timer.start();
+        }
+    };
     // The holder may have finished while events ran during the wait.
     static void finish(QProcess& p)
     {
@@ -85,12 +106,8 @@ TEST_F(GradeFileProcesses, EightProcessesAppendingAtOnceLoseAndDoubleNothing)
 
 TEST_F(GradeFileProcesses, AppendWaitsForALockHeldElsewhereWhileTimersRun)
 {
-    auto holder = holdLock(1500);
-    int ticks = 0;
-    QTimer timer;
-    timer.setInterval(50);
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start();
+    auto holder = holdLock();
+    ReleaseAfterTicks releaser(*holder);
     QElapsedTimer clock;
     clock.start();
     G.currentLearner = 9;
@@ -99,7 +116,7 @@ TEST_F(GradeFileProcesses, AppendWaitsForALockHeldElsewhereWhileTimersRun)
     Main1::AppendGradeRecord();
     const qint64 waited = clock.elapsed();
     EXPECT_GE(waited, 900) << "the append waited for the lock";
-    EXPECT_GT(ticks, 5) << "timer events ran during the wait";
+    EXPECT_GE(releaser.ticks, 6) << "timer events ran during the wait";
     EXPECT_TRUE(messages.empty());
     finish(*holder);
     GradeFile f = OpenGradeFile();
@@ -115,17 +132,13 @@ TEST_F(GradeFileProcesses, TheReaderWaitsForALockHeldElsewhere)
     G.resultTime = 33;
     Main1::AppendGradeRecord();
 
-    auto holder = holdLock(1500);
-    int ticks = 0;
-    QTimer timer;
-    timer.setInterval(50);
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start();
+    auto holder = holdLock();
+    ReleaseAfterTicks releaser(*holder);
     QElapsedTimer clock;
     clock.start();
     Main1::CountPlays();
     EXPECT_GE(clock.elapsed(), 900);
-    EXPECT_GT(ticks, 5);
+    EXPECT_GE(releaser.ticks, 6);
     EXPECT_EQ(G.recordCount, 1);
     EXPECT_EQ(G.learnerBestTimes[stepLearnerIndex(2, 9)].toDouble(), 33);
     EXPECT_TRUE(messages.empty());

@@ -3,8 +3,9 @@
 //
 //   gradefile_helper append <data folder> <learner> <count> <retry wait ms>
 //       appends count records of the learner, results 1..count
-//   gradefile_helper hold <data folder> <ms>
-//       takes the lock, prints "locked", holds it ms milliseconds, releases
+//   gradefile_helper hold <data folder>
+//       takes the lock, prints "locked", holds it until a line (or the end)
+//       comes on its standard input, releases
 #include "foundation/gradefile.h"
 #include "foundation/state.h"
 #include "platform/filelock.h"
@@ -37,17 +38,19 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    if (args.size() >= 4 && args[1] == QLatin1String("hold")) {
+    if (args.size() >= 3 && args[1] == QLatin1String("hold")) {
         G.progDataFolder = args[2] + u'/';
         GradeFile f = OpenGradeFile();
         if (tryLockWholeFile(f.handle(), LockKind::Exclusive) != LockResult::Locked)
             return 4;
         std::printf("locked\n");
         std::fflush(stdout);
-        QThread::msleep(ulong(args[3].toInt()));
+        // Held until the test says so, however slowly either process runs.
+        char line[64];
+        (void)std::fgets(line, sizeof line, stdin);
         unlockWholeFile(f.handle());
         return 0;
     }
-    std::fprintf(stderr, "usage: gradefile_helper append <folder> <learner> <count> <wait ms> | hold <folder> <ms>\n");
+    std::fprintf(stderr, "usage: gradefile_helper append <folder> <learner> <count> <wait ms> | hold <folder>\n");
     return 2;
 }

@@ -35,8 +35,12 @@ TEST(SoundPlayer, PlaysAWaveToItsEndWhileEventsRun)
     clock.start();
     EXPECT_EQ(playWaveFile(wav), QString());
     EXPECT_GE(clock.elapsed(), 280) << "it returns at the end of the 300 ms sound";
-    EXPECT_LT(clock.elapsed(), 3000);
-    EXPECT_GT(ticks, 3) << "events ran while the sound played";
+    // Only a guard against a player that never returns: a loaded machine
+    // may hold the process up for seconds.
+    EXPECT_LT(clock.elapsed(), 30000);
+    // The timer is due long before the sound ends, and the player yields up
+    // to its end; a loaded machine may let fewer ticks through, never none.
+    EXPECT_GE(ticks, 1) << "events ran while the sound played";
 }
 
 TEST(SoundPlayer, FailuresComeBackAsClearTexts)

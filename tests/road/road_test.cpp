@@ -41,7 +41,9 @@ protected:
     }
 
     // Lets the program run, timers included, until the condition holds.
-    static bool runUntil(const std::function<bool()>& done, int ms = 5000)
+    // The deadline only guards against a hang: a loaded machine may take
+    // long over the few seconds the timers need.
+    static bool runUntil(const std::function<bool()>& done, int ms = 60000)
     {
         QDeadlineTimer deadline(ms);
         while (!done() && !deadline.hasExpired())

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <functional>
 
 namespace {
 const QString kFW = QStringLiteral("\u3000");
@@ -247,16 +248,38 @@ TEST_F(NameselTest, ReturningFromTheAboutBoxRunsActivationAgain)
     f->List1->setCurrentRow(1);
     ASSERT_NE(f->Label1->text(), QStringLiteral("名前を選びなさい"));
 
-    QString shownTitle;
-    bool wasModal = false;
-    // Closed a moment after it opens, as a learner would.
-    QTimer::singleShot(50, [&] {
+    // Closed at once: the click lands in the yields at the start of the
+    // box's own activation.  The box goes, the sign-in form is active again.
+    bool closedDuringActivation = false;
+    QTimer::singleShot(0, [&] {
         if (auto* about = Forms::find<frmver>()) {
-            shownTitle = about->Label1->text();
-            wasModal = about->isModal();
+            closedDuringActivation = about->Label1->text().isEmpty();
             about->Command1_Click();
         }
     });
+    f->Label4_Click();
+    EXPECT_TRUE(closedDuringActivation);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmver")));
+    EXPECT_EQ(Forms::active(), f);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // Opened again and closed once it shows its title: modal, with the
+    // edition's title.
+    QString shownTitle;
+    bool wasModal = false;
+    std::function<void()> closeWhenShown = [&] {
+        auto* about = Forms::find<frmver>();
+        if (!about)
+            return;
+        if (about->Label1->text().isEmpty()) {
+            QTimer::singleShot(0, closeWhenShown);
+            return;
+        }
+        shownTitle = about->Label1->text();
+        wasModal = about->isModal();
+        about->Command1_Click();
+    };
+    QTimer::singleShot(0, closeWhenShown);
     f->Label4_Click();
     EXPECT_EQ(shownTitle, QStringLiteral("Talvora"));
     EXPECT_TRUE(wasModal);

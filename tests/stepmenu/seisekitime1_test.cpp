@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -424,18 +423,15 @@ TEST_F(StepMenuTest, AnOptionChosenWhileAListingIsBuiltReplacesIt)
     // While the points ranking of step 3 waits in its yield, the learner
     // picks the time kind.
     bool fired = false;
-    QTimer probe;
-    probe.setInterval(0);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
+    services().duringYield = [&] {
         if (!fired && m->Label5->text() == QStringLiteral("獲得ポイント（今まで順位）") && m->List5[3]->count() == 0
             && m->List5[2]->count() > 0) {
             fired = true;
             m->Option2[0]->click();
         }
-    });
-    probe.start();
+    };
     m->Option2[1]->click();
-    probe.stop();
+    services().duringYield = nullptr;
     ASSERT_TRUE(fired);
     EXPECT_EQ(m->Label5->text(), QStringLiteral("ベスト成績"));
     const QStringList lines = listLines(m, 3);

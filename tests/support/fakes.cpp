@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <random>
 
 void ProgramTest::SetUp()
@@ -34,6 +35,7 @@ void ProgramTest::SetUp()
         wavesPlayed << p;
         return waveError;
     };
+    s.duringYield = nullptr;
     s.startProgram = [this](const QString& program, const QStringList& args, const QString& workDir) {
         started.push_back({program, args, workDir});
         return startSucceeds;
@@ -42,6 +44,7 @@ void ProgramTest::SetUp()
 
 void ProgramTest::TearDown()
 {
+    services().duringYield = nullptr;
     Forms::unloadAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     G = SharedState();
@@ -68,4 +71,10 @@ void ProgramTest::writeFile(const QString& rel, const QString& text) const
     auto bytes = cp932::encode(text);
     ASSERT_TRUE(bytes.has_value()) << rel.toStdString();
     writeBytes(rel, *bytes);
+}
+
+void handDriven(std::initializer_list<QTimer*> timers)
+{
+    for (QTimer* t : timers)
+        QObject::disconnect(t, &QTimer::timeout, nullptr, nullptr);
 }

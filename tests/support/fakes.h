@@ -9,7 +9,15 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <vector>
+
+class QTimer;
+
+// Timers of a form whose ticks the test drives by hand: they still start and
+// stop as the form says (isActive() and interval() tell), but their expiry
+// runs nothing, so a slow machine cannot slip a real tick into a yield.
+void handDriven(std::initializer_list<QTimer*> timers);
 
 struct ShownMessage {
     QString text;
