@@ -203,6 +203,9 @@ void layOutDemo(const QString& demoFolder, const QString& programsFolder, const 
     write(demo + QStringLiteral("/パスデータ.txt"), pathFile(dataRoot));
     const QString keyFolder = demo + QStringLiteral("/鍵");
     QDir().mkpath(keyFolder);
+    // The older editions open the teacher tools when this file can be read
+    // in the folder the teacher types; its content does not matter.
+    write(keyFolder + QStringLiteral("/keypass.txt"), QStringLiteral("demo\r\n"));
     write(dataRoot + QStringLiteral("共通データ.txt"), commonSettings(keyFolder));
     write(dataRoot + QStringLiteral("新名簿.txt"), roster());
     QDir().mkpath(dataRoot + QStringLiteral("音フォルダ"));
