@@ -1,5 +1,6 @@
 #include "forms.h"
 
+#include <QEvent>
 #include <QEventLoop>
 #include <QHash>
 #include <QPointer>
@@ -40,8 +41,19 @@ Form::HandlerScope::HandlerScope(Form* f) : form_(f)
 
 Form::HandlerScope::~HandlerScope()
 {
-    if (--form_->handlerDepth_ == 0 && form_->deletePending_)
+    if (--form_->handlerDepth_ == 0 && form_->deletePending_) {
+        form_->deletePending_ = false;
         form_->deleteLater();
+    }
+}
+
+bool Form::event(QEvent* e)
+{
+    if (e->type() == QEvent::DeferredDelete && handlerDepth_ > 0) {
+        deletePending_ = true;
+        return true;
+    }
+    return QWidget::event(e);
 }
 
 Form::~Form()
@@ -79,6 +91,7 @@ Form* Forms::load(const QString& name)
         return nullptr;
     Form* f = (*it)();
     reg().loaded.insert(reg().loaded.begin(), f);
+    Form::HandlerScope loading(f);
     f->onLoad();
     return f;
 }

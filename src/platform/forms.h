@@ -25,8 +25,10 @@ public:
     // Marks a handler of this form as running.  A form unloaded while one of
     // its handlers runs (a tick during a yield may unload it) is deleted only
     // after the outermost such handler has returned, so the handler never
-    // runs on a deleted form.  Activation is always marked; long handlers
-    // that yield may mark themselves too.
+    // runs on a deleted form.  The same holds for a deletion posted before
+    // the handler started (the form unloaded between two events) that would
+    // otherwise run in one of the handler's yields.  Load and activation are
+    // always marked; handlers that yield mark themselves too.
     class HandlerScope {
     public:
         explicit HandlerScope(Form* f);
@@ -39,6 +41,8 @@ public:
     };
 
 protected:
+    // Holds back a deferred deletion while a handler runs.
+    bool event(QEvent* e) override;
     void setStyle(Style s) { style_ = s; }
     virtual void onLoad() {}
     virtual void onActivate() {}

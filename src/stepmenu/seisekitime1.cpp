@@ -156,21 +156,6 @@ int stepCount() { return G.stepCount; }
 bool selected(const QRadioButton* b) { return b && b->isChecked(); }
 }
 
-// Keeps the form alive while one of its handlers runs: an unload inside the
-// handler (a tool opened from the teacher panel, the drill's set-up) defers
-// the deletion until the outermost handler has returned.
-struct seisekitime1::Busy {
-    explicit Busy(seisekitime1* f) : form(f) { ++form->handlerDepth_; }
-    ~Busy()
-    {
-        if (--form->handlerDepth_ == 0 && form->deletePending_) {
-            form->deletePending_ = false;
-            form->deleteLater();
-        }
-    }
-    seisekitime1* form;
-};
-
 seisekitime1::seisekitime1() : Form(QString::fromUtf8(kName))
 {
     setFont(uiFont(10));
@@ -178,15 +163,6 @@ seisekitime1::seisekitime1() : Form(QString::fromUtf8(kName))
 }
 
 seisekitime1::~seisekitime1() = default;
-
-bool seisekitime1::event(QEvent* e)
-{
-    if (e->type() == QEvent::DeferredDelete && handlerDepth_ > 0) {
-        deletePending_ = true;
-        return true;
-    }
-    return Form::event(e);
-}
 
 void seisekitime1::showEvent(QShowEvent* e)
 {
@@ -416,7 +392,7 @@ void seisekitime1::buildDesign()
 
 void seisekitime1::onLoad()
 {
-    Busy busy(this);
+    HandlerScope running(this);
     formWidth_ = twips::screenWidth();
     const double screenHeight = twips::screenHeight();
 
@@ -575,7 +551,7 @@ bool seisekitime1::isTeacherEntry() const
 
 void seisekitime1::onActivate()
 {
-    Busy busy(this);
+    HandlerScope running(this);
     const int n = stepCount();
     const QString& name = G.currentLearnerName;
     const bool printOn = G.printEnabled.toDouble() == 1;
@@ -739,7 +715,7 @@ void seisekitime1::placeColumns(bool wholeTwips)
 
 void seisekitime1::HScroll1_Change()
 {
-    Busy busy(this);
+    HandlerScope running(this);
     double first = HScroll1->value();
     if (first > stepCount())
         first = 1;
@@ -751,7 +727,7 @@ void seisekitime1::HScroll1_Change()
 
 void seisekitime1::Form_KeyPress(const QString& typed)
 {
-    Busy busy(this);
+    HandlerScope running(this);
     if (acceptKeys == 0 || typed.size() != 1)
         return;
     const QChar c = typed[0];
@@ -771,7 +747,7 @@ void seisekitime1::Form_KeyPress(const QString& typed)
 
 void seisekitime1::Command4_Click(int index)
 {
-    Busy busy(this);
+    HandlerScope running(this);
     if (index < 1 || index >= int(Command4.size()))
         return;
     if (!Picture7->isHidden() || !Command4[size_t(index)]->isEnabled())
@@ -787,7 +763,7 @@ void seisekitime1::Command4_Click(int index)
 
 void seisekitime1::Label3_Click(int index)
 {
-    Busy busy(this);
+    HandlerScope running(this);
     if (index < 1 || index >= int(Command4.size()) || !Picture7->isHidden())
         return;
     if (!Command4[size_t(index)]->isEnabled())
@@ -799,7 +775,7 @@ void seisekitime1::Label3_Click(int index)
 
 void seisekitime1::Command1_Click()
 {
-    Busy busy(this);
+    HandlerScope running(this);
     if (!Forms::isRegistered(QStringLiteral("namesel"))) {
         msgBox(QStringLiteral("名前を選ぶ画面が見つかりません。"));
         return;
@@ -814,7 +790,7 @@ void seisekitime1::Command1_Click()
 
 void seisekitime1::Command27_Click()
 {
-    Busy busy(this);
+    HandlerScope running(this);
     if (!Forms::isRegistered(QStringLiteral("FormPrint0"))) {
         msgBox(QStringLiteral("印刷の機能はまだ使えません。"));
         return;
@@ -826,7 +802,7 @@ void seisekitime1::Command27_Click()
 
 void seisekitime1::Command8_Click()
 {
-    Busy busy(this);
+    HandlerScope running(this);
     Picture7->show();
     Picture7->raise();
     if (!edition().older()) {
@@ -845,7 +821,7 @@ void seisekitime1::Command8_Click()
 
 void seisekitime1::Command10_Click(int index)
 {
-    Busy busy(this);
+    HandlerScope running(this);
     if (index < 0 || index > 1)
         return;
     if (!edition().older()) {
@@ -893,7 +869,7 @@ void seisekitime1::openTool(int index)
 
 void seisekitime1::Command12_Click()
 {
-    Busy busy(this);
+    HandlerScope running(this);
     Picture7->hide();
 }
 
@@ -901,7 +877,7 @@ void seisekitime1::Command12_Click()
 
 void seisekitime1::Command9_Click()
 {
-    Busy busy(this);
+    HandlerScope running(this);
     const Availability a = computeAvailability(availabilityInputFromState());
     G.qualifyingStepCleared = Var(a.qualifyingStepCleared ? 1 : 0);
     for (int i = 1; i <= stepCount() && i < int(Command4.size()); ++i) {
@@ -963,7 +939,7 @@ void seisekitime1::selectOption2(int index)
 
 void seisekitime1::Option1_Click(int index)
 {
-    Busy busy(this);
+    HandlerScope running(this);
     if (index < 1 || index > 3 || unloaded_)
         return;
     // A newer listing started while this one yields makes this one give way.
@@ -1023,7 +999,7 @@ void seisekitime1::Option1_Click(int index)
 
 void seisekitime1::Option2_Click(int index)
 {
-    Busy busy(this);
+    HandlerScope running(this);
     if (index < 0 || index > 2 || unloaded_)
         return;
     int generation = listingGeneration_;
@@ -1076,7 +1052,7 @@ void seisekitime1::Option2_Click(int index)
 
 void seisekitime1::Combo1_Click()
 {
-    Busy busy(this);
+    HandlerScope running(this);
     Option2_Click(selected(Option2[0]) ? 0 : 1);
     if (!unloaded_ && Command4.size() > 1)
         Command4[1]->setFocus();
@@ -1084,7 +1060,7 @@ void seisekitime1::Combo1_Click()
 
 void seisekitime1::Combo2_Click()
 {
-    Busy busy(this);
+    HandlerScope running(this);
     if (!selected(Option1[3]))
         return;
     switch (Combo2->currentIndex()) {
@@ -1099,7 +1075,7 @@ void seisekitime1::Combo2_Click()
 
 void seisekitime1::showAllResults(int code)
 {
-    Busy busy(this);
+    HandlerScope running(this);
     G.periodCode = Var(code);
     Option1_Click(3);
 }
@@ -1135,7 +1111,7 @@ void seisekitime1::成績リスト色表示単独(qint16 step)
 
 bool seisekitime1::Command6_Click()
 {
-    Busy busy(this);
+    HandlerScope running(this);
     Label5->setText(QStringLiteral("ベスト成績"));
     回数など表示();
     const int n = stepCount();
@@ -1159,7 +1135,7 @@ bool seisekitime1::Command6_Click()
 
 bool seisekitime1::Command3_Click(int s)
 {
-    Busy busy(this);
+    HandlerScope running(this);
     if (s < 1 || s > stepCount())
         return true;
     const int generation = listingGeneration_;
@@ -1272,7 +1248,7 @@ void addListingLines(std::vector<SortedListBox*>& lists, const std::vector<Listi
 
 bool seisekitime1::Command5_Click()
 {
-    Busy busy(this);
+    HandlerScope running(this);
     Label5->setText(QStringLiteral("本日の成績"));
     回数など表示();
     std::vector<GradeRecord> records;
@@ -1291,7 +1267,7 @@ bool seisekitime1::Command5_Click()
 
 bool seisekitime1::Command7_Click()
 {
-    Busy busy(this);
+    HandlerScope running(this);
     const int generation = listingGeneration_;
     回数など表示();
     std::vector<GradeRecord> records;

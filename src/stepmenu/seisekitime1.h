@@ -132,12 +132,10 @@ protected:
     void onLoad() override;
     void onActivate() override;
     void onUnload() override;
-    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
-    struct Busy;
     void buildDesign();
     void createColumn(int i, double x, double columnWidth);
     void placeColumns(bool wholeTwips);
@@ -153,8 +151,6 @@ private:
     double formWidth_ = 0;
     int listingGeneration_ = 0;
     bool unloaded_ = false;
-    int handlerDepth_ = 0;
-    bool deletePending_ = false;
     bool keyFilterInstalled_ = false;
     std::shared_ptr<const RankingViewer> viewer_;
     QString viewerFilter_;

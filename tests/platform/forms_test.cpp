@@ -121,3 +121,34 @@ TEST_F(FormsTest, AFormUnloadedDuringItsActivationIsDeletedOnlyAfterIt)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(f.isNull()) << "deleted once the activation has returned";
 }
+
+namespace {
+// A handler of a form that was unloaded before it started (its deletion
+// already posted), yielding as handlers do.
+class LateHandlerForm : public Form {
+public:
+    static constexpr const char* kName = "LateHandlerForm";
+    LateHandlerForm() : Form(QString::fromUtf8(kName)) {}
+    QStringList seen;
+    void handler(int depth)
+    {
+        HandlerScope running(this);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        if (depth > 1)
+            handler(depth - 1);
+        seen << objectName();
+    }
+};
+}
+
+TEST_F(FormsTest, ADeletionPostedBeforeAHandlerWaitsUntilTheOutermostHandlerReturns)
+{
+    QPointer<LateHandlerForm> f = Forms::show<LateHandlerForm>();
+    Forms::unload(f.data());
+    f->handler(3);
+    ASSERT_FALSE(f.isNull());
+    EXPECT_EQ(f->seen, QStringList({"LateHandlerForm", "LateHandlerForm", "LateHandlerForm"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.isNull()) << "deleted once the handler has returned";
+}
