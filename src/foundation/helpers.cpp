@@ -8,6 +8,8 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
+#include <array>
 #include <vector>
 
 void waitWhileYielding(int ms)
@@ -55,24 +57,114 @@ void MergeSortRange(qint16 lo, qint16 hi, qint32* keys, qint32* keyWork, Var* it
     }
 }
 
+void StableKeyOrder(const qint32* keys, int n, int* order, bool reverseInput)
+{
+    if (n <= 0)
+        return;
+    // LSD radix sort over the four bytes of the key (sign bit flipped so
+    // that unsigned order is signed order); each pass is stable, so equal
+    // keys keep the order they came in.  A byte that every key shares is
+    // skipped.  The work space is kept between calls: the rankings sort
+    // many arrays of the same length.
+    thread_local std::vector<quint32> kBuf, kTmpBuf;
+    thread_local std::vector<int> idxBuf, idxTmpBuf;
+    for (auto* v : {&kBuf, &kTmpBuf})
+        if (v->size() < size_t(n))
+            v->resize(size_t(n));
+    for (auto* v : {&idxBuf, &idxTmpBuf})
+        if (v->size() < size_t(n))
+            v->resize(size_t(n));
+    quint32* k = kBuf.data();
+    quint32* kTmp = kTmpBuf.data();
+    int* idx = idxBuf.data();
+    int* idxTmp = idxTmpBuf.data();
+    int counts[4][256] = {};
+    for (int i = 0; i < n; ++i) {
+        const int at = reverseInput ? n - 1 - i : i;
+        const quint32 u = quint32(keys[at]) ^ 0x80000000u;
+        k[i] = u;
+        idx[i] = at;
+        ++counts[0][u & 0xFF];
+        ++counts[1][(u >> 8) & 0xFF];
+        ++counts[2][(u >> 16) & 0xFF];
+        ++counts[3][u >> 24];
+    }
+    for (int b = 0; b < 4; ++b) {
+        int* c = counts[b];
+        const int shift = 8 * b;
+        if (c[(k[0] >> shift) & 0xFF] == n)
+            continue;
+        int sum = 0;
+        for (int v = 0; v < 256; ++v) {
+            const int here = c[v];
+            c[v] = sum;
+            sum += here;
+        }
+        for (int i = 0; i < n; ++i) {
+            const quint32 u = k[i];
+            const int to = c[(u >> shift) & 0xFF]++;
+            kTmp[to] = u;
+            idxTmp[to] = idx[i];
+        }
+        std::swap(k, kTmp);
+        std::swap(idx, idxTmp);
+    }
+    std::copy(idx, idx + n, order);
+}
+
+namespace {
+// Positions 1..n in the order SortIndex leaves them: keys ascending, equal
+// keys in the reverse of their input order (as the merge sort puts them),
+// applied to keys[1..n].
+std::vector<int> sortIndexOrder(qint16 n, qint32* keys)
+{
+    std::vector<int> order(static_cast<size_t>(n));
+    StableKeyOrder(keys + 1, n, order.data(), true);
+    std::vector<qint32> sorted(static_cast<size_t>(n));
+    for (int j = 0; j < n; ++j)
+        sorted[size_t(j)] = keys[order[size_t(j)] + 1];
+    std::copy(sorted.begin(), sorted.end(), keys + 1);
+    return order;
+}
+}
+
 void SortIndex(qint16 n, qint32* keys, Var* items)
 {
     if (n < 2)
         return;
-    const int workSize = n / 2 + 2;
-    std::vector<qint32> keyWork(workSize);
-    std::vector<Var> itemWork(workSize);
-    MergeSortRange(1, n, keys, keyWork.data(), items, itemWork.data());
+    const std::vector<int> order = sortIndexOrder(n, keys);
+    std::vector<Var> moved(static_cast<size_t>(n));
+    for (int j = 0; j < n; ++j)
+        moved[size_t(j)] = std::move(items[order[size_t(j)] + 1]);
+    std::move(moved.begin(), moved.end(), items + 1);
+}
+
+void SortIndex(qint16 n, qint32* keys, qint32* items)
+{
+    if (n < 2)
+        return;
+    const std::vector<int> order = sortIndexOrder(n, keys);
+    std::vector<qint32> moved(static_cast<size_t>(n));
+    for (int j = 0; j < n; ++j)
+        moved[size_t(j)] = items[order[size_t(j)] + 1];
+    std::copy(moved.begin(), moved.end(), items + 1);
 }
 
 namespace Main1 {
 
 QString CourseMark(double n)
 {
-    static const char16_t marks[] = u"①②③④⑤⑥ⅠⅡⅢ";
+    // Made once: the rankings ask for a mark per learner.
+    static const std::array<QString, 10> marks = [] {
+        static const char16_t chars[] = u"　①②③④⑤⑥ⅠⅡⅢ";
+        std::array<QString, 10> m;
+        for (size_t i = 0; i < m.size(); ++i)
+            m[i] = QString(QChar(chars[i]));
+        return m;
+    }();
     if (n >= 1 && n <= 9 && n == double(int(n)))
-        return QString(QChar(marks[int(n) - 1]));
-    return QStringLiteral("　");
+        return marks[size_t(n)];
+    return marks[0];
 }
 
 Var GradeFilterMatch(double grade, const QString& filterText)

@@ -14,15 +14,23 @@
 // twice in a row.  n of 0 or 1 changes nothing.  Both arrays must hold
 // indices 0..n.
 void SortIndex(qint16 n, qint32* keys, Var* items);
+// The same order with plain numbers as the companion (roster positions, say).
+void SortIndex(qint16 n, qint32* keys, qint32* items);
 template <std::size_t N>
 void SortIndex(qint16 n, std::array<qint32, N>& keys, std::vector<Var>& items)
 {
     Q_ASSERT(std::size_t(n) < N && std::size_t(n) < items.size());
     SortIndex(n, keys.data(), items.data());
 }
-// The recursive step of SortIndex over lo..hi; the work arrays hold at least
-// (hi − lo) ÷ 2 + 2 entries.
+// The recursive step of the merge sort over lo..hi; the work arrays hold at
+// least (hi − lo) ÷ 2 + 2 entries.  SortIndex leaves exactly the order that
+// this merge sort over 1..n leaves, found by a radix sort instead.
 void MergeSortRange(qint16 lo, qint16 hi, qint32* keys, qint32* keyWork, Var* items, Var* itemWork);
+
+// The positions 0..n−1 of keys[0..n−1] in ascending key order, written to
+// order[0..n−1]; equal keys keep their input order, or with reverseInput
+// come in the reverse of it.  A radix sort: linear in n.
+void StableKeyOrder(const qint32* keys, int n, int* order, bool reverseInput = false);
 
 // Waits ms milliseconds while the event loop keeps running.
 void waitWhileYielding(int ms);

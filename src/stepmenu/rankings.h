@@ -3,6 +3,8 @@
 // points today, over the learners of the roster order.
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -59,24 +61,52 @@ RankingOrder rankingOrder(std::vector<RankingEntry> rosterEntries, RankingKind k
 class RankingViewer {
 public:
     RankingViewer();
+    // Room for n learners (set() grows as needed without it).
+    void reserve(int n);
     void set(int learner, bool shown, const QString& mark, const QString& tail, const QString& name);
-    bool shown(int learner) const { return shown_[size_t(learner)] != 0; }
-    const QString& mark(int learner) const { return mark_[size_t(learner)]; }
-    const QString& tail(int learner) const { return tail_[size_t(learner)]; }
-    const QString& name(int learner) const { return name_[size_t(learner)]; }
+    bool shown(int learner) const { return valid(learner) && shown_[size_t(learner)]; }
+    const QString& mark(int learner) const { return texts_[size_t(at(learner).mark)]; }
+    const QString& tail(int learner) const { return texts_[size_t(at(learner).tail)]; }
+    const QString& name(int learner) const { return at(learner).name; }
     // Mark and name part: what orders the lines of one rank.
-    const QString& sortText(int learner) const { return sortText_[size_t(learner)]; }
+    QStringView sortText(int learner) const { return at(learner).sortText(); }
     // Numbers the learners set so far in the order of their sort texts
     // (equal texts share a number), so that every step's ranking orders
     // its lines by comparing numbers.  Without it the texts are compared.
     void finish();
-    int ordinal(int learner) const { return ordinal_[size_t(learner)]; }
+    int ordinal(int learner) const { return valid(learner) ? ordinal_[size_t(learner)] : 0; }
+    // The learners set, in the order of their ordinals (empty before
+    // finish()).
+    const std::vector<int>& inOrdinalOrder() const { return byOrdinal_; }
 
 private:
+    static constexpr int kMaxViewerLearner = 5000;
+    static bool valid(int learner) { return learner >= 0 && learner <= kMaxViewerLearner; }
+    struct Learner {
+        QString name;
+        // The sort text, kept in place when short (it nearly always is).
+        std::array<char16_t, 8> head{};
+        int size = 0;
+        QString longText;
+        // Marks and tails are few: each is held once in texts_.
+        int mark = 0, tail = 0;
+        QStringView sortText() const { return size <= 8 ? QStringView(head.data(), size) : QStringView(longText); }
+    };
+    int textIndex(const QString& t);
+    // Only the learners set are held; slot_ finds them by number.
+    const Learner& at(int learner) const
+    {
+        const int i = valid(learner) ? slot_[size_t(learner)] : -1;
+        return i >= 0 ? learners_[size_t(i)] : none_;
+    }
+    // By learner number: what every ranking asks, kept flat.
     std::vector<char> shown_;
-    std::vector<QString> mark_, tail_, name_, sortText_;
     std::vector<int> ordinal_;
-    std::vector<int> learners_;
+    std::vector<int> slot_;
+    std::vector<Learner> learners_;
+    std::vector<QString> texts_;
+    std::vector<int> byOrdinal_;
+    Learner none_;
 };
 
 // The shown lines of one step's ranking, in the order of the sorted list:

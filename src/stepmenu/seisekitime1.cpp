@@ -1191,6 +1191,8 @@ std::shared_ptr<const RankingViewer> seisekitime1::rankingViewer()
     const int schoolYear = int(G.schoolYear.toDouble());
     const int current = G.currentLearner;
     const int n = std::clamp(int(G.rosterCount.toDouble()), 0, kMaxLearner);
+    const QString blank = wideSpaces(1);
+    viewer->reserve(n);
     for (int i = 1; i <= n; ++i) {
         const double l = G.rosterOrder[size_t(i)].toDouble();
         if (l < 0 || l > kMaxLearner)
@@ -1203,7 +1205,7 @@ std::shared_ptr<const RankingViewer> seisekitime1::rankingViewer()
         if (L == current)
             viewer->set(L, shown, QStringLiteral("●"), QStringLiteral("●"), G.learnerNames[size_t(L)]);
         else
-            viewer->set(L, shown, Main1::CourseMark(y), wideSpaces(1), G.learnerNames[size_t(L)]);
+            viewer->set(L, shown, Main1::CourseMark(y), blank, G.learnerNames[size_t(L)]);
     }
     viewer->finish();
     viewer_ = std::move(viewer);

@@ -2,53 +2,91 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QVariant>
+#include <QHash>
 #include <cmath>
 
 namespace twips {
 namespace {
-const char* const kLeft = "twipsLeft";
-const char* const kTop = "twipsTop";
-const char* const kWidth = "twipsWidth";
-const char* const kHeight = "twipsHeight";
+// The twips rectangle of each control, kept beside it rather than as
+// dynamic properties: the menu places its columns often, and a property
+// looked up by name costs a search of the widget's whole property table.
+struct Rect {
+    double left = 0, top = 0, width = 0, height = 0;
+};
+
+QHash<const QWidget*, Rect>& table()
+{
+    static QHash<const QWidget*, Rect> t;
+    return t;
+}
+
+Rect& entry(QWidget* w)
+{
+    auto& t = table();
+    auto it = t.find(w);
+    if (it == t.end()) {
+        it = t.insert(w, Rect());
+        QObject::connect(w, &QObject::destroyed, [w] { table().remove(w); });
+    }
+    return *it;
+}
+
+Rect get(const QWidget* w)
+{
+    const auto& t = table();
+    const auto it = t.constFind(w);
+    return it == t.constEnd() ? Rect() : *it;
+}
 
 int px(double tw) { return int(std::lround(tw / kPerPixel)); }
 
-double prop(const QWidget* w, const char* name)
+void apply(QWidget* w, const Rect& r)
 {
-    const QVariant v = w->property(name);
-    return v.isValid() ? v.toDouble() : 0.0;
-}
-
-void apply(QWidget* w)
-{
-    const double l = left(w), t = top(w);
     // Edges are rounded, not sizes, so neighbouring controls meet exactly.
-    w->setGeometry(px(l), px(t), px(l + width(w)) - px(l), px(t + height(w)) - px(t));
+    w->setGeometry(px(r.left), px(r.top), px(r.left + r.width) - px(r.left), px(r.top + r.height) - px(r.top));
 }
 }
 
 void setRect(QWidget* w, double l, double t, double wd, double h)
 {
-    w->setProperty(kLeft, l);
-    w->setProperty(kTop, t);
-    w->setProperty(kWidth, wd);
-    w->setProperty(kHeight, h);
-    apply(w);
+    Rect& r = entry(w);
+    r = {l, t, wd, h};
+    apply(w, r);
 }
 
-void setLeft(QWidget* w, double v) { w->setProperty(kLeft, v); apply(w); }
-void setTop(QWidget* w, double v) { w->setProperty(kTop, v); apply(w); }
-void setWidth(QWidget* w, double v) { w->setProperty(kWidth, v); apply(w); }
-void setHeight(QWidget* w, double v) { w->setProperty(kHeight, v); apply(w); }
-double left(const QWidget* w) { return prop(w, kLeft); }
-double top(const QWidget* w) { return prop(w, kTop); }
-double width(const QWidget* w) { return prop(w, kWidth); }
-double height(const QWidget* w) { return prop(w, kHeight); }
+void setLeft(QWidget* w, double v)
+{
+    Rect& r = entry(w);
+    r.left = v;
+    apply(w, r);
+}
+void setTop(QWidget* w, double v)
+{
+    Rect& r = entry(w);
+    r.top = v;
+    apply(w, r);
+}
+void setWidth(QWidget* w, double v)
+{
+    Rect& r = entry(w);
+    r.width = v;
+    apply(w, r);
+}
+void setHeight(QWidget* w, double v)
+{
+    Rect& r = entry(w);
+    r.height = v;
+    apply(w, r);
+}
+double left(const QWidget* w) { return get(w).left; }
+double top(const QWidget* w) { return get(w).top; }
+double width(const QWidget* w) { return get(w).width; }
+double height(const QWidget* w) { return get(w).height; }
 
 void copyRect(const QWidget* from, QWidget* to)
 {
-    setRect(to, left(from), top(from), width(from), height(from));
+    const Rect r = get(from);
+    setRect(to, r.left, r.top, r.width, r.height);
 }
 
 double screenWidth()

@@ -5,6 +5,9 @@
 #include "platform/forms.h"
 
 #include <QLabel>
+#include <algorithm>
+#include <limits>
+#include <random>
 
 TEST(SortIndex, EqualKeysEndInReverseInputOrder)
 {
@@ -144,5 +147,61 @@ TEST_F(SmallScreens, TheAboutBoxShowsEachEditionsVersion)
         EXPECT_EQ(f->Label4->text(), QStringLiteral("Kobaltia"));
         f->Command1_Click();
         EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmver"))) << "O.K. unloads the about box";
+    }
+}
+
+TEST(SortIndex, LeavesExactlyTheOrderOfTheMergeSort)
+{
+    // Random keys with many ties, the extremes and negative keys; the order
+    // of the specified merge sort over 1..n is the reference.
+    std::mt19937 rng(11);
+    for (int n : {2, 3, 7, 64, 333, 2000, 5001}) {
+        for (int spread : {1, 5, 1000, 0}) {
+            std::vector<qint32> keys(size_t(n) + 1, 0), refKeys;
+            std::vector<Var> items(size_t(n) + 1), refItems;
+            std::vector<qint32> numbers(size_t(n) + 1, 0);
+            for (int i = 1; i <= n; ++i) {
+                const qint32 k = spread == 0 ? qint32(rng()) : qint32(rng() % quint32(spread)) - spread / 2;
+                keys[size_t(i)] = i % 97 == 0 ? std::numeric_limits<qint32>::min()
+                                : i % 89 == 0 ? std::numeric_limits<qint32>::max()
+                                              : k;
+                items[size_t(i)] = i % 3 ? Var(i) : Var(QString::number(i));
+                numbers[size_t(i)] = i;
+            }
+            refKeys = keys;
+            refItems = items;
+            std::vector<qint32> keyWork(size_t(n) / 2 + 2);
+            std::vector<Var> itemWork(size_t(n) / 2 + 2);
+            MergeSortRange(1, qint16(n), refKeys.data(), keyWork.data(), refItems.data(), itemWork.data());
+
+            std::vector<qint32> numberKeys = keys;
+            SortIndex(qint16(n), keys.data(), items.data());
+            SortIndex(qint16(n), numberKeys.data(), numbers.data());
+            ASSERT_EQ(keys, refKeys) << n << "/" << spread;
+            ASSERT_EQ(numberKeys, refKeys);
+            for (int i = 1; i <= n; ++i) {
+                ASSERT_TRUE(items[size_t(i)] == refItems[size_t(i)]) << n << "/" << spread << " at " << i;
+                ASSERT_EQ(numbers[size_t(i)], int(refItems[size_t(i)].toDouble()));
+            }
+        }
+    }
+}
+
+TEST(StableKeyOrder, EqualKeysKeepTheirOrderOrTheReverse)
+{
+    std::mt19937 rng(5);
+    for (int n : {1, 2, 50, 3000}) {
+        std::vector<qint32> keys(static_cast<size_t>(n));
+        for (auto& k : keys)
+            k = qint32(rng() % 7) * (rng() % 2 ? 100000 : -3);
+        std::vector<int> expected(static_cast<size_t>(n)), got(static_cast<size_t>(n));
+        for (bool reverse : {false, true}) {
+            for (int i = 0; i < n; ++i)
+                expected[size_t(i)] = reverse ? n - 1 - i : i;
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+            StableKeyOrder(keys.data(), n, got.data(), reverse);
+            EXPECT_EQ(got, expected) << n << (reverse ? " reversed" : "");
+        }
     }
 }

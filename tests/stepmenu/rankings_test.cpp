@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <limits>
+#include <random>
+
+#include "foundation/helpers.h"
 
 namespace {
 const QString kSpace = QString(QChar(0x3000));
@@ -170,4 +173,135 @@ TEST(Rankings, PointsKeysStayWithinTheKeyTable)
     EXPECT_EQ(pointsRankingKey(5, 1500), 1000000 - 5000 - 1500);
     EXPECT_EQ(pointsRankingKey(6, 0), 1000000 - 6000);
     EXPECT_EQ(pointsRankingKey(5'000'000, 0), std::numeric_limits<qint32>::min());
+}
+
+namespace {
+// The ranking as specified: SortIndex run twice over the keys with the
+// roster positions.
+std::vector<int> rankedBySortIndex(const std::vector<RankingEntry>& entries, RankingKind kind, PointsPeriod period)
+{
+    const int n = int(entries.size());
+    std::vector<qint32> keys(size_t(n) + 1, 0);
+    std::vector<Var> items(size_t(n) + 1);
+    for (int i = 1; i <= n; ++i) {
+        const RankingEntry& e = entries[size_t(i - 1)];
+        keys[size_t(i)] = kind == RankingKind::Times ? e.bestTime
+            : period == PointsPeriod::Total          ? pointsRankingKey(e.totalPoints, e.todayPoints)
+                                                     : pointsRankingKey(e.todayPoints, e.totalPoints);
+        items[size_t(i)] = Var(i);
+    }
+    SortIndex(qint16(n), keys.data(), items.data());
+    SortIndex(qint16(n), keys.data(), items.data());
+    std::vector<int> learners;
+    for (int i = 1; i <= n; ++i)
+        learners.push_back(entries[size_t(items[size_t(i)].toDouble()) - 1].learner);
+    return learners;
+}
+
+// The sorted list's order as the list box itself would place the lines:
+// by rank, then by mark and name, then by the whole line, equal lines as
+// they came; slower results than "no record" above those without one.
+std::vector<int> listedByLineText(const RankingOrder& order, const RankingSheet& s)
+{
+    // The shown rows in ranking order, with the ranks of all positions.
+    std::vector<qint64> values;
+    for (size_t i = 0; i < order.entries.size(); ++i)
+        values.push_back(s.kind == RankingKind::Times       ? order.keys[i]
+                         : s.period == PointsPeriod::Total ? order.entries[i].totalPoints
+                                                           : order.entries[i].todayPoints);
+    const std::vector<int> ranks = ::ranksOf(values);
+    std::vector<RankingSheet::Row> rows;
+    for (size_t i = 0; i < order.entries.size(); ++i) {
+        const RankingEntry& e = order.entries[i];
+        if (!s.viewer->shown(e.learner)
+            || (s.kind == RankingKind::Points && s.period == PointsPeriod::Today && e.todayPoints == 0))
+            continue;
+        rows.push_back({e.learner, ranks[i], order.keys[i], e.todayPoints, e.totalPoints});
+    }
+    std::stable_sort(rows.begin(), rows.end(), [&](const RankingSheet::Row& a, const RankingSheet::Row& b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        const QString ta = s.viewer->sortText(a.learner).toString(), tb = s.viewer->sortText(b.learner).toString();
+        if (ta != tb)
+            return ta < tb;
+        RankingSheet pair = s;
+        pair.rows = {a, b};
+        return pair.line(0) < pair.line(1);
+    });
+    if (s.kind == RankingKind::Times)
+        std::stable_partition(rows.begin(), rows.end(), [](const RankingSheet::Row& r) { return r.key != 99999; });
+    std::vector<int> out;
+    for (const auto& r : rows)
+        out.push_back(r.learner);
+    return out;
+}
+}
+
+TEST(Rankings, RandomRostersRankAndListExactlyAsTheLineByLineWayWould)
+{
+    // Many ties of keys, marks and name parts (names alike in their first
+    // five characters, trailing blanks, long marks), hidden learners,
+    // learners listed twice, figures past their fields' widths.
+    std::mt19937 rng(3);
+    const QString marks[] = {QStringLiteral("①"), QStringLiteral("②"), kSpace, QStringLiteral("●"),
+                             QStringLiteral("長い印です")};
+    for (int round = 0; round < 40; ++round) {
+        const int n = 1 + int(rng() % 400);
+        const bool finished = round % 5 != 4;
+        auto v = std::make_shared<RankingViewer>();
+        std::vector<RankingEntry> entries;
+        // Every third roster lists some learners twice; the others list
+        // distinct learners in a shuffled order.
+        std::vector<int> numbers(5000);
+        for (int i = 0; i < 5000; ++i)
+            numbers[size_t(i)] = i + 1;
+        std::shuffle(numbers.begin(), numbers.end(), rng);
+        for (int i = 0; i < n; ++i) {
+            RankingEntry e;
+            e.learner = round % 3 == 0 ? 1 + int(rng() % 60) : numbers[size_t(i)];
+            const quint32 r = rng();
+            e.bestTime = r % 4 == 0 ? 99999 : r % 4 == 1 ? 99998 : qint32(30 + r % 20);
+            e.totalPoints = qint32(rng() % 6) * (round % 2 ? 1 : 40000) - (rng() % 9 == 0 ? 7 : 0);
+            e.todayPoints = qint32(rng() % 4) * (round % 4 == 1 ? 600 : 1);
+            entries.push_back(e);
+            const QString name = QStringLiteral("山田%1").arg(rng() % 30) + QString(int(rng() % 3), u' ');
+            v->set(e.learner, rng() % 7 != 0, marks[rng() % (round % 2 ? 5 : 4)], rng() % 2 ? kSpace : QStringLiteral("●"),
+                   name);
+        }
+        if (finished)
+            v->finish();
+        for (const auto& [kind, period] : {std::pair{RankingKind::Times, PointsPeriod::Total},
+                                           std::pair{RankingKind::Points, PointsPeriod::Total},
+                                           std::pair{RankingKind::Points, PointsPeriod::Today}}) {
+            const RankingOrder order = rankingOrder(entries, kind, period);
+            ASSERT_EQ(learnersOf(order), rankedBySortIndex(entries, kind, period)) << round;
+            const RankingSheet sheet = rankingSheet(order, kind, period, v);
+            std::vector<int> listed;
+            for (const auto& r : sheet.rows)
+                listed.push_back(r.learner);
+            ASSERT_EQ(listed, listedByLineText(order, sheet)) << "round " << round << " kind " << int(kind);
+        }
+    }
+}
+
+TEST(Rankings, ViewerOrdinalsFollowTheSortTexts)
+{
+    std::mt19937 rng(9);
+    RankingViewer v;
+    const QString marks[] = {QStringLiteral("①"), kSpace, QStringLiteral("●"), QStringLiteral("印印印印")};
+    std::vector<int> learners;
+    for (int l = 1; l <= 300; ++l) {
+        QString name = QString(QChar(char16_t(0x4E00 + rng() % 4))) + QString::number(rng() % 20);
+        if (rng() % 10 == 0)
+            name += QChar(u'\0');
+        v.set(l, true, marks[rng() % 4], kSpace, name + QString(int(rng() % 2), u' '));
+        learners.push_back(l);
+    }
+    v.finish();
+    for (int a : learners)
+        for (int b : learners) {
+            const int c = v.sortText(a).compare(v.sortText(b));
+            ASSERT_EQ(c < 0, v.ordinal(a) < v.ordinal(b)) << a << " " << b;
+            ASSERT_EQ(c == 0, v.ordinal(a) == v.ordinal(b)) << a << " " << b;
+        }
 }
