@@ -7,6 +7,7 @@
 #include "foundation/state.h"
 #include "foundation/statistics.h"
 #include "platform/colour.h"
+#include "platform/fonts.h"
 #include "platform/services.h"
 
 #include <QLabel>
@@ -24,10 +25,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, QRect geo, double pt, bo
     auto* l = new QLabel(parent);
     l->setObjectName(name);
     l->setGeometry(geo);
-    QFont f = l->font();
-    f.setFamily(QStringLiteral("ＭＳ ゴシック"));
-    f.setPointSizeF(pt);
-    l->setFont(f);
+    l->setFont(uiFont(pt));
     l->setAlignment(align);
     if (bordered)
         l->setFrameShape(QFrame::Box);
@@ -117,10 +115,7 @@ FrmSyuuryou::FrmSyuuryou() : Form(QString::fromUtf8(kName))
     Command5->setObjectName(QStringLiteral("Command5"));
     Command5->setGeometry(532, 610, 280, 64);
     for (QPushButton* b : {Command4, Command5}) {
-        QFont f = b->font();
-        f.setPointSizeF(24);
-        f.setBold(true);
-        b->setFont(f);
+        b->setFont(resized(b->font(), 24, true));
         b->hide();
     }
     connect(Command4, &QPushButton::clicked, this, &FrmSyuuryou::Command4_Click);

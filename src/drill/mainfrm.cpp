@@ -8,6 +8,7 @@
 #include "foundation/sounds.h"
 #include "foundation/state.h"
 #include "platform/colour.h"
+#include "platform/fonts.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
 
@@ -44,14 +45,6 @@ bool isPracticeStep(int step)
     return step >= 0 && step <= kMaxStep && G.stepNames[step].contains(QStringLiteral("練"));
 }
 
-QFont sized(QFont f, double pt, bool bold = false)
-{
-    f.setFamily(QStringLiteral("ＭＳ ゴシック"));
-    f.setPointSizeF(pt);
-    f.setBold(bold);
-    return f;
-}
-
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect geo, double pt,
                   Qt::Alignment align = Qt::AlignCenter)
 {
@@ -59,7 +52,7 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRe
     if (!name.isEmpty())
         l->setObjectName(name);
     l->setGeometry(geo);
-    l->setFont(sized(l->font(), pt));
+    l->setFont(uiFont(pt));
     l->setAlignment(align);
     return l;
 }
@@ -69,7 +62,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& tex
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
     b->setGeometry(geo);
-    b->setFont(sized(b->font(), pt, true));
+    b->setFont(uiFont(pt, true));
     return b;
 }
 
@@ -227,7 +220,7 @@ void MainFrm::buildAnswerControls()
     ListNuritubusi2->setGeometry(x + w / 2 + 5, 180, w / 2 - 5, 320);
     for (QListWidget* l : {ListNuritubusi, ListNuritubusi2}) {
         l->setSortingEnabled(true);
-        l->setFont(sized(l->font(), 14));
+        l->setFont(uiFont(14));
     }
     // A click on an item (also on the one already chosen), or a choice made
     // with the keys.  A list that merely gets the focus chooses nothing.
@@ -457,7 +450,7 @@ void MainFrm::初期設定()
     setBarWidth(sShape4, G.passTimeB[step] * G.barScale);
 
     sLabel2->setText(G.regionTitle);
-    sLabel2->setFont(sized(sLabel2->font(), G.regionTitle.size() < 10 ? 16.8 : 14));
+    sLabel2->setFont(uiFont(G.regionTitle.size() < 10 ? 16.8 : 14));
     sLabel7->setText(G.currentLearnerName.trimmed());
     sLabel8->setText(G.stepNames[step]);
     const float plays = G.todayPlays[stepLearnerIndex(step, G.currentLearner)];
@@ -678,43 +671,30 @@ void MainFrm::PicNuritubusiIdou2_Click(int index)
                          PicNuritubusiPic->map.height()));
 }
 
-void MainFrm::ListNuritubusi_Click()
+void MainFrm::ListNuritubusi_Click() { chooseName(ListNuritubusi, LblNuritubusi2); }
+void MainFrm::ListNuritubusi2_Click() { chooseName(ListNuritubusi2, LblNuritubusi7); }
+void MainFrm::ListNuritubusi_DblClick() { submitName(ListNuritubusi, LblNuritubusi2); }
+void MainFrm::ListNuritubusi2_DblClick() { submitName(ListNuritubusi2, LblNuritubusi7); }
+
+// A name chosen in one of the lists goes into its slot.
+void MainFrm::chooseName(QListWidget* list, QLabel* slot)
 {
-    QListWidgetItem* it = ListNuritubusi->currentItem();
+    QListWidgetItem* it = list->currentItem();
     if (it && it->isSelected()) {
-        LblNuritubusi2->setText(it->text().trimmed());
+        slot->setText(it->text().trimmed());
         yieldToEvents();
     }
 }
 
-void MainFrm::ListNuritubusi2_Click()
+// A double-click puts the name into its slot and answers with it.
+void MainFrm::submitName(QListWidget* list, QLabel* slot)
 {
-    QListWidgetItem* it = ListNuritubusi2->currentItem();
-    if (it && it->isSelected()) {
-        LblNuritubusi7->setText(it->text().trimmed());
-        yieldToEvents();
-    }
-}
-
-void MainFrm::ListNuritubusi_DblClick()
-{
-    QListWidgetItem* it = ListNuritubusi->currentItem();
+    QListWidgetItem* it = list->currentItem();
     if (!it || answersClosed())
         return;
     ListNuritubusi->hide();
     ListNuritubusi2->hide();
-    LblNuritubusi2->setText(it->text().trimmed());
-    CmdNuritubusiOK_Click();
-}
-
-void MainFrm::ListNuritubusi2_DblClick()
-{
-    QListWidgetItem* it = ListNuritubusi2->currentItem();
-    if (!it || answersClosed())
-        return;
-    ListNuritubusi->hide();
-    ListNuritubusi2->hide();
-    LblNuritubusi7->setText(it->text().trimmed());
+    slot->setText(it->text().trimmed());
     CmdNuritubusiOK_Click();
 }
 

@@ -144,6 +144,8 @@ private:
     bool answersClosed() const;
     // The end after the last correct answer: clock off, done, finish.
     void finishAnswered();
+    void chooseName(QListWidget* list, QLabel* slot);
+    void submitName(QListWidget* list, QLabel* slot);
     void cannotStart(const QString& message);
     void setBarWidth(QFrame* shape, double width);
     void setLabelBackground(QLabel* l, quint32 bgr);

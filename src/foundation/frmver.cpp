@@ -3,21 +3,12 @@
 #include "edition.h"
 #include "state.h"
 #include "platform/colour.h"
+#include "platform/fonts.h"
 #include "platform/services.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-
-namespace {
-QFont sized(QFont f, double pt, bool bold = false, bool italic = false)
-{
-    f.setPointSizeF(pt);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
-}
 
 QString versionLine()
 {
@@ -52,15 +43,15 @@ frmver::frmver() : Form(QString::fromUtf8(kName))
     };
     Label1 = label("Label1", 25, 50);
     Label1->setFrameShape(QFrame::Box);
-    Label1->setFont(sized(Label1->font(), 18));
+    Label1->setFont(resized(Label1->font(), 18));
     Label2 = label("Label2", 85, 30);
     Label2->setFrameShape(QFrame::Box);
     Label4 = label("Label4", 135, 70);
-    Label4->setFont(sized(Label4->font(), 24, true, true));
+    Label4->setFont(resized(Label4->font(), 24, true, true));
 
     Command1 = new QPushButton(QStringLiteral("O.K."), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setFont(sized(Command1->font(), 20.25, true));
+    Command1->setFont(resized(Command1->font(), 20.25, true));
     Command1->setGeometry(150, 240, 140, 48);
     connect(Command1, &QPushButton::clicked, this, &frmver::Command1_Click);
 }

@@ -110,6 +110,31 @@ inline qint32 loadI32(const char* p)
     return qFromLittleEndian<qint32>(p);
 }
 
+// Reads the record at p and puts it at place `next` of the record arrays
+// (a place the caller takes only for a record it keeps).  A record that
+// does not fit the tables (learner outside 0..5000 or step outside 0..35)
+// is damage from outside: it counts nowhere, and false says so.
+struct RecordFields {
+    qint16 learner = 0, step = 0;
+    double date = 0;
+    qint32 result = 0;
+};
+inline bool loadRecordAt(const char* p, int next, RecordFields& f)
+{
+    f.learner = loadI16(p + 16);
+    f.step = loadI16(p + 18);
+    if (!fitsTables(f.step, f.learner))
+        return false;
+    f.date = loadDouble(p);
+    f.result = loadI32(p + 20);
+    G.recordDates[next] = f.date;
+    G.recordTimes[next] = loadDouble(p + 8);
+    G.recordLearners[next] = f.learner;
+    G.recordSteps[next] = f.step;
+    G.recordResults[next] = f.result;
+    return true;
+}
+
 // The inputs of the statistics for one step: the points rule with the
 // step's multiplier, and the two windows.  The points of every result below
 // ten times the pass time (up to a bound) are tabled when the step is first
@@ -330,20 +355,11 @@ void rebuildFrom(StatisticsCache& c, const char* buf, qint64 count, Inputs& in)
     int pos = 0;
     const char* p = buf;
     for (qint64 r = 0; r < count; ++r, p += kGradeRecordSize) {
-        const qint16 learner = loadI16(p + 16);
-        const qint16 step = loadI16(p + 18);
-        // A record that does not fit the tables (learner outside 0..5000 or
-        // step outside 0..35) is damage from outside: it counts nowhere.
-        if (!fitsTables(step, learner))
-            continue;
-        const double date = loadDouble(p);
-        const qint32 result = loadI32(p + 20);
         const int next = pos + 1;
-        G.recordDates[next] = date;
-        G.recordTimes[next] = loadDouble(p + 8);
-        G.recordLearners[next] = learner;
-        G.recordSteps[next] = step;
-        G.recordResults[next] = result;
+        RecordFields f;
+        if (!loadRecordAt(p, next, f))
+            continue;
+        const auto [learner, step, date, result] = f;
         const int i = stepLearnerIndex(step, learner);
         // Keep test; a record that fails it still lowers the best time.
         const bool kept = date >= 0 && learner != 0 && step >= 1;
@@ -438,18 +454,11 @@ void extendWith(StatisticsCache& c, const char* buf, qint64 from, qint64 count, 
     int pos = G.recordCount;
     const char* p = buf + from * kGradeRecordSize;
     for (qint64 r = from; r < count; ++r, p += kGradeRecordSize) {
-        const qint16 learner = loadI16(p + 16);
-        const qint16 step = loadI16(p + 18);
-        if (!fitsTables(step, learner))
-            continue;
-        const double date = loadDouble(p);
-        const qint32 result = loadI32(p + 20);
         const int next = pos + 1;
-        G.recordDates[next] = date;
-        G.recordTimes[next] = loadDouble(p + 8);
-        G.recordLearners[next] = learner;
-        G.recordSteps[next] = step;
-        G.recordResults[next] = result;
+        RecordFields f;
+        if (!loadRecordAt(p, next, f))
+            continue;
+        const auto [learner, step, date, result] = f;
         const int i = stepLearnerIndex(step, learner);
         lowerUnresetBest(i, result);
         if (step >= 1 && learner >= 1) {

@@ -8,6 +8,7 @@
 #include "foundation/state.h"
 #include "foundation/statistics.h"
 #include "platform/colour.h"
+#include "platform/fonts.h"
 #include "platform/services.h"
 
 #include <QComboBox>
@@ -28,21 +29,10 @@
 const QString namesel::kPrompt = QStringLiteral("名前を選びなさい");
 
 namespace {
-const QString kFixedPitchFont = QStringLiteral("ＭＳ ゴシック");
 const QString kLineZero = QStringLiteral("－－－－－－");
 const QString kSecondCopyText = QStringLiteral(
     "このプログラムと同じプログラムがすでに起動され、完全に終了されていません。"
     "同じプログラムを完全に終了させてから実行してください。");
-
-QFont fontOf(QWidget* w, double points, bool bold = false, const QString& family = QString())
-{
-    QFont f = w->font();
-    if (!family.isEmpty())
-        f.setFamily(family);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 template <class W>
 W* control(QWidget* parent, const char* name)
@@ -58,21 +48,21 @@ namesel::namesel() : Form(QString::fromUtf8(kName))
     Picture8 = control<QLabel>(this, "Picture8");
     Picture8->setText(QStringLiteral("開発中"));
     Picture8->setAlignment(Qt::AlignCenter);
-    Picture8->setFont(fontOf(Picture8, 20, true));
+    Picture8->setFont(resized(Picture8->font(), 20, true));
     setBackground(Picture8, 0x000000FF);
     setForeground(Picture8, 0x00FFFFFF);
     Picture8->hide();
 
     Label4 = control<QLabel>(this, "Label4");
     Label4->setAlignment(Qt::AlignCenter);
-    Label4->setFont(fontOf(Label4, 48, true));
+    Label4->setFont(resized(Label4->font(), 48, true));
     Label4->setCursor(Qt::PointingHandCursor);
 
     Label1 = control<QLabel>(this, "Label1");
     Label1->setText(kPrompt);
     Label1->setFrameShape(QFrame::Box);
     Label1->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-    Label1->setFont(fontOf(Label1, 24, true, kFixedPitchFont));
+    Label1->setFont(uiFont(24, true));
     Label1->setMargin(6);
     setBackground(Label1, 0x00FFFFFF);
 
@@ -81,7 +71,7 @@ namesel::namesel() : Form(QString::fromUtf8(kName))
 
     Combo1 = control<QComboBox>(this, "Combo1");
     Combo1->setToolTip(QStringLiteral("表示する学年を選びなさい"));
-    Combo1->setFont(fontOf(Combo1, 16));
+    Combo1->setFont(resized(Combo1->font(), 16));
     setBackground(Combo1, 0x00FFFFFF);
     // The box holds each filter text once; its text starts as "全学年".
     Combo1->addItems(filterTexts());
@@ -94,14 +84,14 @@ namesel::namesel() : Form(QString::fromUtf8(kName))
     for (int i = 0; i < 4; ++i) {
         auto* o = control<QRadioButton>(this, QStringLiteral("Option1_%1").arg(i).toUtf8().constData());
         o->setText(captions[i]);
-        o->setFont(fontOf(o, 12));
+        o->setFont(resized(o->font(), 12));
         connect(o, &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
         Option1.push_back(o);
     }
     Option1[0]->setChecked(true);
 
     List1 = control<ListBox>(this, "List1");
-    List1->setFont(fontOf(List1, 14.25, false, kFixedPitchFont));
+    List1->setFont(uiFont(14.25, false));
     setBackground(List1, 0x00FFFFFF);
     // Three newspaper columns, scrolled sideways, as the learners fill them.
     List1->setFlow(QListView::TopToBottom);
@@ -120,17 +110,17 @@ namesel::namesel() : Form(QString::fromUtf8(kName))
 
     Command14 = control<QPushButton>(this, "Command14");
     Command14->setText(QStringLiteral("O.K."));
-    Command14->setFont(fontOf(Command14, 20.25, true));
+    Command14->setFont(resized(Command14->font(), 20.25, true));
     connect(Command14, &QPushButton::clicked, this, [this] { Command14_Click(); });
 
     Command7 = control<QPushButton>(this, "Command7");
     Command7->setText(QStringLiteral("Parvixへ(0)"));
-    Command7->setFont(fontOf(Command7, 16, true));
+    Command7->setFont(resized(Command7->font(), 16, true));
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
 
     Command1 = control<QPushButton>(this, "Command1");
     Command1->setText(QStringLiteral("印刷"));
-    Command1->setFont(fontOf(Command1, 16));
+    Command1->setFont(resized(Command1->font(), 16));
     Command1->hide();
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 
@@ -141,7 +131,7 @@ namesel::namesel() : Form(QString::fromUtf8(kName))
     Picture5 = control<QLabel>(this, "Picture5");
     Picture5->setText(QStringLiteral("Just a moment, please."));
     Picture5->setAlignment(Qt::AlignCenter);
-    Picture5->setFont(fontOf(Picture5, 36, true));
+    Picture5->setFont(resized(Picture5->font(), 36, true));
     Picture5->raise();
 
     // The form sees every key before the control that has the focus.
@@ -228,7 +218,7 @@ void namesel::onLoad()
     showMaximized();
     名簿表示();
     Label4->setText(G.regionTitle);
-    Label4->setFont(fontOf(Label4, 48, true));
+    Label4->setFont(resized(Label4->font(), 48, true));
     selectLineZero();
     if (!yieldAndStay())
         return;

@@ -15,6 +15,7 @@
 #include "foundation/statistics.h"
 #include "platform/colour.h"
 #include "platform/dates.h"
+#include "platform/fonts.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
 
@@ -47,16 +48,7 @@ constexpr double kListHeight = 6690;
 constexpr double kTargetRowHeight = 300;
 constexpr double kDesignWidth = 15360;
 
-const QString kFont = QStringLiteral("ＭＳ ゴシック");
 const QString kLockText = QStringLiteral("やりすぎ禁止");
-
-QFont uiFont(double points, bool bold = false)
-{
-    QFont f(kFont);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 void fill(QWidget* w, quint32 bgr)
 {

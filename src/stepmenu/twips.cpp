@@ -54,30 +54,19 @@ void setRect(QWidget* w, double l, double t, double wd, double h)
     apply(w, r);
 }
 
-void setLeft(QWidget* w, double v)
+namespace {
+void setEdge(QWidget* w, double Rect::*edge, double v)
 {
     Rect& r = entry(w);
-    r.left = v;
+    r.*edge = v;
     apply(w, r);
 }
-void setTop(QWidget* w, double v)
-{
-    Rect& r = entry(w);
-    r.top = v;
-    apply(w, r);
 }
-void setWidth(QWidget* w, double v)
-{
-    Rect& r = entry(w);
-    r.width = v;
-    apply(w, r);
-}
-void setHeight(QWidget* w, double v)
-{
-    Rect& r = entry(w);
-    r.height = v;
-    apply(w, r);
-}
+
+void setLeft(QWidget* w, double v) { setEdge(w, &Rect::left, v); }
+void setTop(QWidget* w, double v) { setEdge(w, &Rect::top, v); }
+void setWidth(QWidget* w, double v) { setEdge(w, &Rect::width, v); }
+void setHeight(QWidget* w, double v) { setEdge(w, &Rect::height, v); }
 double left(const QWidget* w) { return get(w).left; }
 double top(const QWidget* w) { return get(w).top; }
 double width(const QWidget* w) { return get(w).width; }

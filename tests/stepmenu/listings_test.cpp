@@ -8,13 +8,7 @@ const QString kSpace = QString(QChar(0x3000));
 
 GradeRecord record(const QDate& d, const QTime& t, int learner, int step, qint32 seconds)
 {
-    GradeRecord r;
-    r.date = toOaDate(d);
-    r.time = toOaTime(t);
-    r.learner = qint16(learner);
-    r.step = qint16(step);
-    r.result = seconds;
-    return r;
+    return playRecord(d, t, learner, step, seconds);
 }
 
 class Listings : public ProgramTest {

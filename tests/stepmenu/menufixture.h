@@ -103,15 +103,9 @@ protected:
     // Appends a record to the grade file as the drill would have.
     void addRecord(const QDate& d, const QTime& t, int learner, int step, qint32 seconds)
     {
-        GradeRecord r;
-        r.date = toOaDate(d);
-        r.time = toOaTime(t);
-        r.learner = qint16(learner);
-        r.step = qint16(step);
-        r.result = seconds;
         QFile f(gradeFilePath());
         ASSERT_TRUE(f.open(QIODevice::Append));
-        f.write(encodeGradeRecord(r));
+        f.write(encodeGradeRecord(playRecord(d, t, learner, step, seconds)));
     }
     void addToday(int learner, int step, qint32 seconds, const QTime& t = QTime(9, 30))
     {

@@ -1,6 +1,7 @@
 #include "fakes.h"
 
 #include "editions/editions.h"
+#include "platform/dates.h"
 #include "platform/forms.h"
 #include "platform/textfile.h"
 
@@ -77,4 +78,15 @@ void handDriven(std::initializer_list<QTimer*> timers)
 {
     for (QTimer* t : timers)
         QObject::disconnect(t, &QTimer::timeout, nullptr, nullptr);
+}
+
+GradeRecord playRecord(const QDate& date, const QTime& time, int learner, int step, qint32 seconds)
+{
+    GradeRecord r;
+    r.date = toOaDate(date);
+    r.time = toOaTime(time);
+    r.learner = qint16(learner);
+    r.step = qint16(step);
+    r.result = seconds;
+    return r;
 }

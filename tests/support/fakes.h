@@ -2,6 +2,7 @@
 // A clean program for each test: fresh shared state, an edition, fake
 // services (a settable clock, seeded random numbers, recorded message boxes,
 // an end of the program that throws ProgramEnded), and a temporary folder.
+#include "foundation/gradefile.h"
 #include "foundation/state.h"
 #include "platform/services.h"
 
@@ -18,6 +19,10 @@ class QTimer;
 // stop as the form says (isActive() and interval() tell), but their expiry
 // runs nothing, so a slow machine cannot slip a real tick into a yield.
 void handDriven(std::initializer_list<QTimer*> timers);
+
+// A grade record as the drill writes it: date and time of the play, the
+// learner, the step and the seconds.
+GradeRecord playRecord(const QDate& date, const QTime& time, int learner, int step, qint32 seconds);
 
 struct ShownMessage {
     QString text;
