@@ -2,7 +2,7 @@
 // default points ranking of nine steps over a 2,000-learner roster order,
 // the availability rule) against Main1::CountPlays alone, on a grade file of
 // 20,000 records, offscreen; several rounds each, the median counts.  Both
-// sides rebuild the statistics from nothing, as the specified rebuild does
+// sides rebuild the statistics from nothing, as a rebuild after a change does
 // (the statistics otherwise only extend themselves when the file has merely
 // grown).
 //

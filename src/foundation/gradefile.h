@@ -64,7 +64,7 @@ private:
 };
 
 // The grade file, open for random access with 44-byte records.  Closing is
-// automatic when the object goes (the specified "close all open files" at
+// automatic when the object goes (the "close all open files" at
 // the end of each procedure).
 class GradeFile {
 public:

@@ -8,7 +8,7 @@ namespace Main1 {
 // window, over-practice window; plays and points), the record arrays,
 // recordCount and both best-time tables from the grade file.  A result
 // below 6000 seconds is a play; points count for every record.  Leaves the
-// grade file closed.  Retries a missing or locked file as specified; other
+// grade file closed.  Retries a missing or locked file; other
 // errors show their message and end the program.
 void CountPlays();
 // The reading half of CountPlays: the record arrays, recordCount,

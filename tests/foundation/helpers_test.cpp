@@ -153,7 +153,7 @@ TEST_F(SmallScreens, TheAboutBoxShowsEachEditionsVersion)
 TEST(SortIndex, LeavesExactlyTheOrderOfTheMergeSort)
 {
     // Random keys with many ties, the extremes and negative keys; the order
-    // of the specified merge sort over 1..n is the reference.
+    // of the plain merge sort over 1..n is the reference.
     std::mt19937 rng(11);
     for (int n : {2, 3, 7, 64, 333, 2000, 5001}) {
         for (int spread : {1, 5, 1000, 0}) {

@@ -176,7 +176,7 @@ TEST(Rankings, PointsKeysStayWithinTheKeyTable)
 }
 
 namespace {
-// The ranking as specified: SortIndex run twice over the keys with the
+// The ranking by definition: SortIndex run twice over the keys with the
 // roster positions.
 std::vector<int> rankedBySortIndex(const std::vector<RankingEntry>& entries, RankingKind kind, PointsPeriod period)
 {
