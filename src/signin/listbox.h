@@ -1,42 +1,67 @@
 #pragma once
-// A list box whose lines are produced on demand: the learner list holds up
-// to 5,001 lines and is rebuilt at every change of filter or display mode,
-// so the lines cost nothing until the view shows them.
-#include <QAbstractListModel>
-#include <QListView>
+// The learner list: up to 5,001 one-line cells of one size, filled top to
+// bottom in newspaper columns and scrolled sideways.  The lines are produced
+// on demand, so a rebuild of the list at every change of filter or display
+// mode costs nothing until lines are shown, and showing them costs only the
+// cells in view.  One line is current; it is shown selected.
+#include <QAbstractScrollArea>
 #include <functional>
 
-class LineModel : public QAbstractListModel {
+class ListBox : public QAbstractScrollArea {
     Q_OBJECT
 public:
     using TextOf = std::function<QString(int row)>;
-    using QAbstractListModel::QAbstractListModel;
+
+    explicit ListBox(QWidget* parent = nullptr);
+
+    // Replaces every line; no line is current afterwards and the first
+    // column is in view.
     void setLines(int count, TextOf textOf);
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
+    int count() const { return count_; }
     QString text(int row) const;
 
-private:
-    int count_ = 0;
-    TextOf textOf_;
-};
+    // The size of one cell: the column width and the line height.
+    void setCellSize(QSize size);
+    QSize cellSize() const { return cell_; }
 
-class ListBox : public QListView {
-    Q_OBJECT
-public:
-    explicit ListBox(QWidget* parent = nullptr);
-    // Replaces every line; no line is current afterwards.
-    void setLines(int count, LineModel::TextOf textOf);
-    int count() const { return model_->rowCount(); }
-    QString text(int row) const { return model_->text(row); }
-    int currentRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
+    int currentRow() const { return current_; }
+    // Makes the line current and brings it into view (-1: none).
     void setCurrentRow(int row);
 
+    // The line under a point of the viewport, or -1.
+    int rowAt(QPoint viewportPoint) const;
+    // Where a line's cell is in the viewport.
+    QRect cellRect(int row) const;
+    // Lines in one column as the viewport now stands.
+    int rowsPerColumn() const;
+
 signals:
-    // The current line changed, by a click, the keys or setCurrentRow
-    // (-1 when the lines were replaced).
+    // The current line changed, by a click, the keys or setCurrentRow.
     void currentRowChanged(int row);
+    // The left button was pressed and released on the same line.
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    QSize viewportSizeHint() const override;
 
 private:
-    LineModel* model_;
+    // Lines in one column if the viewport were `height` pixels high.
+    int rowsFor(int height) const;
+    void updateScrollBar();
+    void bringIntoView(int row);
+
+    int count_ = 0;
+    TextOf textOf_;
+    QSize cell_{120, 20};
+    int current_ = -1;
+    int pressed_ = -1;
 };

@@ -93,14 +93,8 @@ namesel::namesel() : Form(QString::fromUtf8(kName))
     List1 = control<ListBox>(this, "List1");
     List1->setFont(uiFont(14.25, false));
     setBackground(List1, 0x00FFFFFF);
-    // Three newspaper columns, scrolled sideways, as the learners fill them.
-    List1->setFlow(QListView::TopToBottom);
-    List1->setWrapping(true);
-    List1->setResizeMode(QListView::Adjust);
-    List1->setUniformItemSizes(true);
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    List1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    List1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Three newspaper columns, scrolled sideways, as the learners fill them
+    // (the cell size follows the form's size in layOut).
     connect(List1, &ListBox::currentRowChanged, this, [this](int row) {
         if (row >= 0)
             List1_Click();
@@ -155,7 +149,7 @@ void namesel::layOut()
     List1->setGeometry(10, 204, w - 20, h - 204 - 88);
     // From the list's own new size: its viewport follows only later.
     const int columnWidth = std::max(60, (List1->contentsRect().width() - 2) / 3);
-    List1->setGridSize(QSize(columnWidth, List1->fontMetrics().height() + 4));
+    List1->setCellSize(QSize(columnWidth, List1->fontMetrics().height() + 4));
     Command1->setGeometry(30, h - 76, 150, 64);
     Command14->setGeometry(w - 430, h - 78, 200, 68);
     Command7->setGeometry(w - 220, h - 78, 200, 68);

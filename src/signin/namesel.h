@@ -27,7 +27,7 @@ public:
     ListBox* List1 = nullptr;        // the learner list, line 0 "－－－－－－"
     // The hidden work list, in text order.  It is never shown, so it is a
     // plain list.
-    std::vector<WorkLine> List2;
+    WorkList List2;
     // The hidden list parallel to List1: its line k − 1 is List1's line k
     // followed by "*" and the learner number.
     int List3Count() const { return int(listed_.size()); }

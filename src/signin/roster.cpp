@@ -8,6 +8,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr int kNameChars = 20;
@@ -292,7 +293,7 @@ private:
     int len_ = 0;
 };
 
-enum class Count { TodayPlays, TodayPoints, TotalPlays, TotalPoints };
+using Count = CountKind;
 
 // The count texts (the functions below give them alone).
 void putCount(LineBuffer& out, Count kind, qint64 sum)
@@ -388,21 +389,34 @@ QString listName(const QString& nameField)
     return s;
 }
 
-bool filterTakes(const QString& filter, int grade)
+namespace {
+// The grades a filter text takes, low to high; an unknown text takes none.
+struct GradeRange {
+    int low, high;
+    bool takes(int grade) const { return grade >= low && grade <= high; }
+};
+
+GradeRange filterRange(const QString& filter)
 {
     if (filter == QStringLiteral("全学年"))
-        return true;
+        return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
     if (filter == QStringLiteral("小学生全体"))
-        return grade >= 1 && grade <= 6;
+        return {1, 6};
     if (filter == QStringLiteral("中学生全体"))
-        return grade >= 7 && grade <= 9;
+        return {7, 9};
     for (int g = 1; g <= 6; ++g)
         if (filter == QStringLiteral("小") + fullWidthDigit(g))
-            return grade == g;
+            return {g, g};
     for (int g = 1; g <= 3; ++g)
         if (filter == QStringLiteral("中") + fullWidthDigit(g))
-            return grade == g + 6;
-    return false;
+            return {g + 6, g + 6};
+    return {1, 0};
+}
+}
+
+bool filterTakes(const QString& filter, int grade)
+{
+    return filterRange(filter).takes(grade);
 }
 
 QStringList filterTexts()
@@ -431,15 +445,14 @@ struct RosterLayout {
     struct Item {
         int entry;
         QString head;            // the work line up to the counts
-        bool sameHeadAsPrevious;
         qint16 number, birthYear;
         qsizetype headAt;        // where the head starts in `heads`
         qsizetype headLength;
     };
-    std::vector<Item> items;     // listed learners, by head
-    // The heads in the order of `items`, one after another, so that a
-    // rebuild reads them from one block.
-    std::vector<char16_t> heads;
+    std::vector<Item> items;     // listed learners, by head, then by number
+    // The heads in the order of `items`, one after another: every work
+    // list made from this layout shares them.
+    QString heads;
     std::vector<RosterProblem> problems;
 };
 
@@ -481,16 +494,18 @@ std::shared_ptr<const RosterLayout> makeLayout(const std::shared_ptr<const Roste
         head.put(e.listName);
         for (qsizetype k = 0; k < fill; ++k)
             head.put(QChar(0x3000));
-        l->items.push_back({int(i), head.text(), false, e.number, e.birthYear, 0, 0});
+        l->items.push_back({int(i), head.text(), e.number, e.birthYear, 0, 0});
     }
-    std::sort(l->items.begin(), l->items.end(),
-              [](const RosterLayout::Item& a, const RosterLayout::Item& b) { return a.head < b.head; });
-    for (size_t k = 1; k < l->items.size(); ++k)
-        l->items[k].sameHeadAsPrevious = l->items[k].head == l->items[k - 1].head;
+    // Learner numbers are distinct among listed lines, so this is a total
+    // order that no count can change.
+    std::sort(l->items.begin(), l->items.end(), [](const RosterLayout::Item& a, const RosterLayout::Item& b) {
+        const int c = QtPrivate::compareStrings(a.head, b.head);
+        return c < 0 || (c == 0 && a.number < b.number);
+    });
     for (RosterLayout::Item& item : l->items) {
-        item.headAt = qsizetype(l->heads.size());
+        item.headAt = l->heads.size();
         item.headLength = item.head.size();
-        l->heads.insert(l->heads.end(), item.head.utf16(), item.head.utf16() + item.head.size());
+        l->heads += item.head;
     }
     std::stable_sort(l->problems.begin(), l->problems.end(),
                      [](const RosterProblem& a, const RosterProblem& b) { return a.line < b.line; });
@@ -518,19 +533,30 @@ void setText(QString& slot, const QString& value)
 }
 
 // Each learner's sum of one statistics table over steps 1..35, walked step
-// by step so that the table is read in memory order.
+// by step so that the table is read in memory order.  The sum is kept in a
+// type that holds 35 of the table's values exactly (whole counts held as
+// reals sum exactly in a double), so the loop stays a plain widening add.
+template <class T> struct SumOf;
+template <> struct SumOf<float> { using type = double; };
+template <> struct SumOf<qint16> { using type = qint32; };
+template <> struct SumOf<qint32> { using type = qint64; };
+
 template <class T>
 std::vector<qint64> sumOverSteps(const std::vector<T>& table)
 {
-    std::vector<qint64> sum(kLearnerSlots);
+    using Sum = typename SumOf<T>::type;
+    std::vector<Sum> sum(kLearnerSlots);
+    // Learners 1..5000: a count the compiler can split into whole vectors.
+    Sum* out = sum.data() + 1;
     for (int step = 1; step <= kMaxStep; ++step) {
-        const T* row = table.data() + stepLearnerIndex(step, 0);
-        for (int l = 1; l <= kMaxLearner; ++l)
-            sum[l] += qint64(row[l]);
+        const T* row = table.data() + stepLearnerIndex(step, 1);
+        for (int l = 0; l < kMaxLearner; ++l)
+            out[l] += Sum(row[l]);
     }
-    return sum;
+    return std::vector<qint64>(sum.begin(), sum.end());
 }
 }
+
 
 StoredRoster storeRoster(const std::shared_ptr<const RosterFile>& file, int displayMode)
 {
@@ -604,41 +630,37 @@ StoredRoster storeRoster(const std::shared_ptr<const RosterFile>& file, int disp
 
     StoredRoster out;
     out.problems = layout->problems;
-    std::vector<WorkLine>& work = out.work;
-    work.reserve(layout->items.size());
-    const char16_t* heads = layout->heads.data();
-    for (const RosterLayout::Item& item : layout->items) {
-        LineBuffer t;
-        t.put(heads + item.headAt, item.headLength);
-        putCount(t, x.kind, (*x.sum)[item.number]);
-        t.put(u'/');
-        putCount(t, y.kind, (*y.sum)[item.number]);
-        t.put(u'*');
-        t.putRightAligned(item.number, 0);
-        work.push_back({t.text(), item.birthYear, item.number});
-    }
-    // Learners whose lines agree up to the counts are ordered by the rest.
-    for (size_t k = 1; k < work.size();) {
-        if (!layout->items[k].sameHeadAsPrevious) {
-            ++k;
-            continue;
-        }
-        size_t end = k + 1;
-        while (end < work.size() && layout->items[end].sameHeadAsPrevious)
-            ++end;
-        std::sort(work.begin() + qsizetype(k - 1), work.begin() + qsizetype(end),
-                  [](const WorkLine& a, const WorkLine& b) { return a.text < b.text; });
-        k = end;
-    }
+    WorkList& work = out.work;
+    work.heads_ = layout->heads;
+    work.xKind_ = x.kind;
+    work.yKind_ = y.kind;
+    work.lines_.reserve(layout->items.size());
+    for (const RosterLayout::Item& item : layout->items)
+        work.lines_.push_back({item.headAt, qint32(item.headLength), item.birthYear, item.number,
+                               (*x.sum)[item.number], (*y.sum)[item.number]});
     return out;
 }
 
-std::vector<int> listOrder(const std::vector<WorkLine>& sorted, int schoolYear, const QString& filter)
+WorkLine WorkList::operator[](size_t i) const
 {
+    const Line& l = lines_[i];
+    LineBuffer t;
+    t.put(QStringView(heads_).mid(l.headAt, l.headLength));
+    putCount(t, xKind_, l.x);
+    t.put(u'/');
+    putCount(t, yKind_, l.y);
+    t.put(u'*');
+    t.putRightAligned(l.number, 0);
+    return {t.text(), l.birthYear, l.number};
+}
+
+std::vector<int> listOrder(const WorkList& sorted, int schoolYear, const QString& filter)
+{
+    const GradeRange takes = filterRange(filter);
     std::vector<int> order;
     order.reserve(sorted.size());
     for (int i = int(sorted.size()) - 1; i >= 0; --i)
-        if (filterTakes(filter, schoolYear - sorted[i].birthYear - 6))
+        if (takes.takes(schoolYear - sorted.birthYear(size_t(i)) - 6))
             order.push_back(i);
     return order;
 }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct RosterEntry {
     QString spareText2;      // 20 characters
     QString listName;        // the name as the list shows it (listName())
 };
+
+struct StoredRoster;
 
 // A line that could not be taken, with the reason in Japanese.
 struct RosterProblem {
@@ -96,11 +99,37 @@ struct WorkLine {
     qint16 number = 0;
 };
 
+// What a count text of a list line shows.
+enum class CountKind : char { TodayPlays, TodayPoints, TotalPlays, TotalPoints };
+
+// The hidden work list: one line per listed learner, youngest last: by the
+// line up to its counts (birth year, label, name and fill), then by learner
+// number, so that a learner keeps their place while their counts change.
+// The lines up to the counts are shared with the roster's layout and the
+// counts are kept as numbers: a rebuild makes no texts, and a line's text is
+// put together when it is asked for.
+class WorkList {
+public:
+    size_t size() const { return lines_.size(); }
+    bool empty() const { return lines_.empty(); }
+    WorkLine operator[](size_t i) const;
+    qint16 birthYear(size_t i) const { return lines_[i].birthYear; }
+
+private:
+    friend StoredRoster storeRoster(const std::shared_ptr<const RosterFile>& file, int displayMode);
+    struct Line {
+        qsizetype headAt;
+        qint32 headLength;
+        qint16 birthYear, number;
+        qint64 x, y;
+    };
+    QString heads_;
+    CountKind xKind_ = CountKind::TodayPlays, yKind_ = CountKind::TotalPlays;
+    std::vector<Line> lines_;
+};
+
 struct StoredRoster {
-    // The hidden work list: one line per listed learner, in text order: by
-    // the line up to its counts, then by the rest.  Every line starts with
-    // the four-digit birth year, so the oldest come first.
-    std::vector<WorkLine> work;
+    WorkList work;
     // The file's problems and the lines left out because a listed line
     // already took their learner number, by line.
     std::vector<RosterProblem> problems;
@@ -114,7 +143,7 @@ StoredRoster storeRoster(const std::shared_ptr<const RosterFile>& file, int disp
 
 // The visible list from its line 1: positions in the sorted work list,
 // youngest learners first, as the filter takes them.
-std::vector<int> listOrder(const std::vector<WorkLine>& sorted, int schoolYear, const QString& filter);
+std::vector<int> listOrder(const WorkList& sorted, int schoolYear, const QString& filter);
 // A visible line: the work line without its birth year, "*" and number.
 QString visibleLine(const WorkLine& w);
 // Its parallel line: the visible line, "*" and the learner number.

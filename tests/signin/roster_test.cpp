@@ -30,7 +30,7 @@ protected:
     }
     // The visible lines and their parallel lines, as the list shows them.
     struct Lines { QStringList visible, parallel; };
-    static Lines show(const std::vector<WorkLine>& work, const QString& filter = QStringLiteral("全学年"))
+    static Lines show(const WorkList& work, const QString& filter = QStringLiteral("全学年"))
     {
         Lines l;
         for (int i : listOrder(work, 2026, filter)) {
@@ -214,7 +214,7 @@ TEST_F(RosterTest, ListLinesOfEachDisplayMode)
 TEST_F(RosterTest, SharedTablesHoldTheRosterByNumberAndInFileOrder)
 {
     G.learnerGradeLabels[30] = QStringLiteral("前のまま");
-    const std::vector<WorkLine> work = storeRoster(parse({line(20, 2016, QStringLiteral(" 田中 ")),
+    const WorkList work = storeRoster(parse({line(20, 2016, QStringLiteral(" 田中 ")),
                                                           line(30, 1990, QStringLiteral("先生"), 9),
                                                           line(10, 2018, QStringLiteral("鈴木"))}),
                                                    0).work;
@@ -304,6 +304,29 @@ TEST_F(RosterTest, YoungestComeFirstAndOneYearInDescendingTextOrder)
     for (const QString& l : listed(roster, 0))
         names << l.mid(3, 2);
     EXPECT_EQ(names, QStringList({"いぬ", "えき", "うみ", "いけ", "あさ"}));
+}
+
+TEST_F(RosterTest, LearnersOfOneNameAndYearKeepTheirPlaceWhileTheirCountsChange)
+{
+    // Two 田中 of 2016 and a third listed between them in the file: the
+    // list goes by learner number below the name, whatever the counts say.
+    const QStringList roster = {line(30, 2016, QStringLiteral("田中")), line(12, 2016, QStringLiteral("田中")),
+                                line(7, 2016, QStringLiteral("田中"))};
+    auto numbers = [&] {
+        QStringList n;
+        for (const QString& p : show(storeRoster(parse(roster), 0).work).parallel)
+            n << numberAfterStar(p);
+        return n;
+    };
+    // Youngest first is descending, so within one head the higher number
+    // comes first on screen.
+    EXPECT_EQ(numbers(), QStringList({"30", "12", "7"}));
+    addStats(7, 2, 3, 0, 40, 0);
+    addStats(30, 3, 0, 0, 2, 0);
+    EXPECT_EQ(numbers(), QStringList({"30", "12", "7"}));
+    const QStringList lines = listed(roster, 0);
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("  3回/   40回"))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("     /    2回"))) << lines[0].toStdString();
 }
 
 TEST_F(RosterTest, NamesThatWouldBreakALineNeverPointAtAnotherLearner)
