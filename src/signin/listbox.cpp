@@ -229,15 +229,16 @@ void ListBox::keyPressEvent(QKeyEvent* event)
 
 void ListBox::wheelEvent(QWheelEvent* event)
 {
-    // The list scrolls only sideways: the wheel turns its columns.
+    // The list scrolls only sideways: the wheel turns its columns, a notch
+    // (120) a column; the small steps of a touchpad add up to one.
     const QPoint delta = event->angleDelta();
-    const int steps = (delta.x() != 0 ? delta.x() : delta.y()) / 120;
-    if (steps == 0) {
-        event->ignore();
-        return;
+    wheelTurn_ += delta.x() != 0 ? delta.x() : delta.y();
+    const int notches = wheelTurn_ / 120;
+    wheelTurn_ -= notches * 120;
+    if (notches != 0) {
+        QScrollBar* bar = horizontalScrollBar();
+        bar->setValue(bar->value() - notches * cell_.width());
     }
-    QScrollBar* bar = horizontalScrollBar();
-    bar->setValue(bar->value() - steps * cell_.width());
     event->accept();
 }
 

@@ -64,4 +64,5 @@ private:
     QSize cell_{120, 20};
     int current_ = -1;
     int pressed_ = -1;
+    int wheelTurn_ = 0;     // wheel turn not yet a whole notch
 };

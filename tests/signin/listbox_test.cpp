@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -156,6 +157,25 @@ TEST_F(ListBoxTest, AClickMakesItsLineCurrentAndADoubleClickIsSignalled)
     mouse(QEvent::MouseButtonDblClick, QPoint(150, 10));
     EXPECT_EQ(box->currentRow(), 0);
     EXPECT_EQ(doubled.count(), 1);
+}
+
+TEST_F(ListBoxTest, TheWheelTurnsTheColumnsANotchAtATime)
+{
+    auto turn = [&](int angle) {
+        QWheelEvent e(QPointF(10, 10), box->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, angle),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box->viewport(), &e);
+    };
+    QScrollBar* bar = box->horizontalScrollBar();
+    turn(-120);
+    EXPECT_EQ(bar->value(), 100) << "one notch down: one column on";
+    turn(-40);
+    turn(-40);
+    EXPECT_EQ(bar->value(), 100) << "two thirds of a notch: not yet";
+    turn(-40);
+    EXPECT_EQ(bar->value(), 200);
+    turn(600);
+    EXPECT_EQ(bar->value(), 0) << "stops at the first column";
 }
 
 TEST_F(ListBoxTest, OnlyTheLinesInViewAreMade)
