@@ -246,8 +246,3 @@ void ListBox::scrollContentsBy(int, int)
 {
     viewport()->update();
 }
-
-QSize ListBox::viewportSizeHint() const
-{
-    return QSize(cell_.width() * 3, cell_.height() * 10);
-}

@@ -22,7 +22,6 @@ public:
 
     // The size of one cell: the column width and the line height.
     void setCellSize(QSize size);
-    QSize cellSize() const { return cell_; }
 
     int currentRow() const { return current_; }
     // Makes the line current and brings it into view (-1: none).
@@ -51,7 +50,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
-    QSize viewportSizeHint() const override;
 
 private:
     // Lines in one column if the viewport were `height` pixels high.

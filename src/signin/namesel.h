@@ -25,8 +25,8 @@ public:
     QLabel* Label1 = nullptr;        // the prompt or the chosen name
     QLabel* Label2 = nullptr;        // hidden: the chosen learner's number
     ListBox* List1 = nullptr;        // the learner list, line 0 "－－－－－－"
-    // The hidden work list, in text order.  It is never shown, so it is a
-    // plain list.
+    // The hidden work list (youngest last).  It is never shown, so it is
+    // not a control.
     WorkList List2;
     // The hidden list parallel to List1: its line k − 1 is List1's line k
     // followed by "*" and the learner number.

@@ -293,13 +293,11 @@ private:
     int len_ = 0;
 };
 
-using Count = CountKind;
-
 // The count texts (the functions below give them alone).
-void putCount(LineBuffer& out, Count kind, qint64 sum)
+void putCount(LineBuffer& out, CountKind kind, qint64 sum)
 {
     switch (kind) {
-    case Count::TodayPlays:
+    case CountKind::TodayPlays:
         if (sum == 0)
             out.put(QLatin1StringView("     "));
         else {
@@ -307,7 +305,7 @@ void putCount(LineBuffer& out, Count kind, qint64 sum)
             out.put(QChar(0x56DE));  // 回
         }
         break;
-    case Count::TodayPoints:
+    case CountKind::TodayPoints:
         if (sum == 0) {
             out.put(QLatin1StringView("  "));
             out.put(QChar(0x3000));
@@ -315,7 +313,7 @@ void putCount(LineBuffer& out, Count kind, qint64 sum)
             out.putRightAligned(sum, 4);
         }
         break;
-    case Count::TotalPlays:
+    case CountKind::TotalPlays:
         if (sum == 0) {
             out.put(QLatin1StringView("     "));
             out.put(QChar(0x3000));
@@ -324,7 +322,7 @@ void putCount(LineBuffer& out, Count kind, qint64 sum)
             out.put(QChar(0x56DE));
         }
         break;
-    case Count::TotalPoints:
+    case CountKind::TotalPoints:
         if (sum == 0)
             out.put(QLatin1StringView("       "));
         else
@@ -333,7 +331,7 @@ void putCount(LineBuffer& out, Count kind, qint64 sum)
     }
 }
 
-QString countText(Count kind, qint64 sum)
+QString countText(CountKind kind, qint64 sum)
 {
     LineBuffer b;
     putCount(b, kind, sum);
@@ -376,10 +374,10 @@ int fillWidth(int grade, int displayMode)
     return grade <= 0 ? 11 : 9;
 }
 
-QString todayPlaysText(qint64 sum) { return countText(Count::TodayPlays, sum); }
-QString todayPointsText(qint64 sum) { return countText(Count::TodayPoints, sum); }
-QString totalPlaysText(qint64 sum) { return countText(Count::TotalPlays, sum); }
-QString totalPointsText(qint64 sum) { return countText(Count::TotalPoints, sum); }
+QString todayPlaysText(qint64 sum) { return countText(CountKind::TodayPlays, sum); }
+QString todayPointsText(qint64 sum) { return countText(CountKind::TodayPoints, sum); }
+QString totalPlaysText(qint64 sum) { return countText(CountKind::TotalPlays, sum); }
+QString totalPointsText(qint64 sum) { return countText(CountKind::TotalPoints, sum); }
 
 QString listName(const QString& nameField)
 {
@@ -430,7 +428,7 @@ QStringList filterTexts()
 namespace {
 // What the roster gives the list independently of the counts: which lines
 // are listed, and each listed learner's line up to the counts (birth year,
-// label, name, fill) in text order.  It depends only on the roster's
+// label, name, fill), in the list's order.  It depends only on the roster's
 // content, the school year, the fill rule of the display mode and the
 // flag-2 setting, so it is worked out once and kept while they stay the
 // same; the counts change at every rebuild.
@@ -443,11 +441,9 @@ struct RosterLayout {
     enum Use : char { Stored, Listed, TakenNumber };
     std::vector<Use> use;        // per entry, in file order
     struct Item {
-        int entry;
-        QString head;            // the work line up to the counts
-        qint16 number, birthYear;
-        qsizetype headAt;        // where the head starts in `heads`
-        qsizetype headLength;
+        qsizetype headAt;        // where the line up to the counts starts in `heads`
+        qint32 headLength;
+        qint16 birthYear, number;
     };
     std::vector<Item> items;     // listed learners, by head, then by number
     // The heads in the order of `items`, one after another: every work
@@ -470,6 +466,11 @@ std::shared_ptr<const RosterLayout> makeLayout(const std::shared_ptr<const Roste
     // The line that listed each learner number, so that a second line with
     // the same number can never put another learner's name on it.
     std::vector<int> listedOnLine(kLearnerSlots, 0);
+    struct ListedLine {
+        QString head;
+        qint16 birthYear, number;
+    };
+    std::vector<ListedLine> listed;
     for (size_t i = 0; i < entries.size(); ++i) {
         const RosterEntry& e = entries[i];
         if (listedOnLine[e.number] != 0) {
@@ -478,9 +479,9 @@ std::shared_ptr<const RosterLayout> makeLayout(const std::shared_ptr<const Roste
                                                .arg(e.number).arg(listedOnLine[e.number])});
             continue;
         }
-        const bool listed = e.displayFlag == 0 || (e.displayFlag == 2 && showFlag2);
-        l->use[i] = listed ? RosterLayout::Listed : RosterLayout::Stored;
-        if (!listed)
+        const bool shown = e.displayFlag == 0 || (e.displayFlag == 2 && showFlag2);
+        l->use[i] = shown ? RosterLayout::Listed : RosterLayout::Stored;
+        if (!shown)
             continue;
         listedOnLine[e.number] = e.line;
         const int grade = schoolYear - e.birthYear - 6;
@@ -494,18 +495,18 @@ std::shared_ptr<const RosterLayout> makeLayout(const std::shared_ptr<const Roste
         head.put(e.listName);
         for (qsizetype k = 0; k < fill; ++k)
             head.put(QChar(0x3000));
-        l->items.push_back({int(i), head.text(), e.number, e.birthYear, 0, 0});
+        listed.push_back({head.text(), e.birthYear, e.number});
     }
     // Learner numbers are distinct among listed lines, so this is a total
     // order that no count can change.
-    std::sort(l->items.begin(), l->items.end(), [](const RosterLayout::Item& a, const RosterLayout::Item& b) {
+    std::sort(listed.begin(), listed.end(), [](const ListedLine& a, const ListedLine& b) {
         const int c = QtPrivate::compareStrings(a.head, b.head);
         return c < 0 || (c == 0 && a.number < b.number);
     });
-    for (RosterLayout::Item& item : l->items) {
-        item.headAt = l->heads.size();
-        item.headLength = item.head.size();
-        l->heads += item.head;
+    l->items.reserve(listed.size());
+    for (const ListedLine& x : listed) {
+        l->items.push_back({l->heads.size(), qint32(x.head.size()), x.birthYear, x.number});
+        l->heads += x.head;
     }
     std::stable_sort(l->problems.begin(), l->problems.end(),
                      [](const RosterProblem& a, const RosterProblem& b) { return a.line < b.line; });
@@ -533,30 +534,19 @@ void setText(QString& slot, const QString& value)
 }
 
 // Each learner's sum of one statistics table over steps 1..35, walked step
-// by step so that the table is read in memory order.  The sum is kept in a
-// type that holds 35 of the table's values exactly (whole counts held as
-// reals sum exactly in a double), so the loop stays a plain widening add.
-template <class T> struct SumOf;
-template <> struct SumOf<float> { using type = double; };
-template <> struct SumOf<qint16> { using type = qint32; };
-template <> struct SumOf<qint32> { using type = qint64; };
-
+// by step so that the table is read in memory order.
 template <class T>
 std::vector<qint64> sumOverSteps(const std::vector<T>& table)
 {
-    using Sum = typename SumOf<T>::type;
-    std::vector<Sum> sum(kLearnerSlots);
-    // Learners 1..5000: a count the compiler can split into whole vectors.
-    Sum* out = sum.data() + 1;
+    std::vector<qint64> sum(kLearnerSlots);
     for (int step = 1; step <= kMaxStep; ++step) {
-        const T* row = table.data() + stepLearnerIndex(step, 1);
-        for (int l = 0; l < kMaxLearner; ++l)
-            out[l] += Sum(row[l]);
+        const T* row = table.data() + stepLearnerIndex(step, 0);
+        for (int l = 1; l <= kMaxLearner; ++l)
+            sum[l] += qint64(row[l]);
     }
-    return std::vector<qint64>(sum.begin(), sum.end());
+    return sum;
 }
 }
-
 
 StoredRoster storeRoster(const std::shared_ptr<const RosterFile>& file, int displayMode)
 {
@@ -597,20 +587,20 @@ StoredRoster storeRoster(const std::shared_ptr<const RosterFile>& file, int disp
     G.rosterCount = Var(position);
 
     // The two counts of the display mode, summed over the steps.
-    struct Field { Count kind; const std::vector<qint64>* sum; };
+    struct Field { CountKind kind; const std::vector<qint64>* sum; };
     std::vector<qint64> todayPlays, todayPoints, totalPlays, totalPoints;
-    auto need = [&](Count kind) -> Field {
+    auto need = [&](CountKind kind) -> Field {
         switch (kind) {
-        case Count::TodayPlays:
+        case CountKind::TodayPlays:
             // Whole counts held as reals; summing their whole values is exact.
             if (todayPlays.empty())
                 todayPlays = sumOverSteps(G.todayPlays);
             return {kind, &todayPlays};
-        case Count::TodayPoints:
+        case CountKind::TodayPoints:
             if (todayPoints.empty())
                 todayPoints = sumOverSteps(G.todayPoints);
             return {kind, &todayPoints};
-        case Count::TotalPlays:
+        case CountKind::TotalPlays:
             if (totalPlays.empty())
                 totalPlays = sumOverSteps(G.totalPlays);
             return {kind, &totalPlays};
@@ -622,10 +612,10 @@ StoredRoster storeRoster(const std::shared_ptr<const RosterFile>& file, int disp
     };
     Field x, y;
     switch (displayMode) {
-    case 0: x = need(Count::TodayPlays); y = need(Count::TotalPlays); break;
-    case 1: x = need(Count::TodayPoints); y = need(Count::TotalPoints); break;
-    case 2: x = need(Count::TodayPoints); y = need(Count::TodayPlays); break;
-    default: x = need(Count::TotalPoints); y = need(Count::TotalPlays); break;
+    case 0: x = need(CountKind::TodayPlays); y = need(CountKind::TotalPlays); break;
+    case 1: x = need(CountKind::TodayPoints); y = need(CountKind::TotalPoints); break;
+    case 2: x = need(CountKind::TodayPoints); y = need(CountKind::TodayPlays); break;
+    default: x = need(CountKind::TotalPoints); y = need(CountKind::TotalPlays); break;
     }
 
     StoredRoster out;
@@ -636,7 +626,7 @@ StoredRoster storeRoster(const std::shared_ptr<const RosterFile>& file, int disp
     work.yKind_ = y.kind;
     work.lines_.reserve(layout->items.size());
     for (const RosterLayout::Item& item : layout->items)
-        work.lines_.push_back({item.headAt, qint32(item.headLength), item.birthYear, item.number,
+        work.lines_.push_back({item.headAt, item.headLength, item.birthYear, item.number,
                                (*x.sum)[item.number], (*y.sum)[item.number]});
     return out;
 }

@@ -382,5 +382,5 @@ TEST_F(RosterTest, FiveThousandLearnersFillEveryPosition)
     ASSERT_EQ(stored.problems.size(), 1u);
     EXPECT_EQ(stored.problems[0].line, 5001);
     for (size_t i = 1; i < stored.work.size(); ++i)
-        ASSERT_LT(stored.work[i - 1].text, stored.work[i].text) << "the work list is in text order";
+        ASSERT_LT(stored.work[i - 1].text, stored.work[i].text) << "with no two heads alike, the work list is in text order";
 }
