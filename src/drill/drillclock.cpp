@@ -5,17 +5,20 @@
 #include <algorithm>
 #include <cmath>
 
+// One reading of the clock gives both the day and the time: two readings
+// could fall on either side of midnight and mix two days.
 double DrillClock::start()
 {
-    day_ = today();
-    return secondsSinceMidnight();
+    const QDateTime t = now();
+    day_ = t.date();
+    return secondsSinceMidnight(t);
 }
 
 double DrillClock::read() const
 {
-    const QDate d = today();
-    const qint64 days = day_.isValid() ? std::max<qint64>(0, day_.daysTo(d)) : 0;
-    return secondsSinceMidnight() + 86400.0 * double(days);
+    const QDateTime t = now();
+    const qint64 days = day_.isValid() ? std::max<qint64>(0, day_.daysTo(t.date())) : 0;
+    return secondsSinceMidnight(t) + 86400.0 * double(days);
 }
 
 int elapsedWholeSeconds(double clock, double startTime)

@@ -890,7 +890,10 @@ void MainFrm::終了()
         return;
     }
     G.resultTime = G.elapsedSeconds;
-    if (G.stepEnabled[step] == 1)
+    // A clock set back during the drill can leave a negative time: it would
+    // score the most points of all and become everyone's best, so it is not
+    // recorded.
+    if (G.stepEnabled[step] == 1 && G.resultTime >= 0)
         RecordResult(qint16(step));
     sTimer1.stop();
     Timer2.start();

@@ -184,8 +184,10 @@ struct Inputs {
 
 void readInputs(Inputs& in)
 {
-    in.nowOa = toOaDateTime(now());
-    in.todayDay = qint64(toOaDate(today()));
+    // One reading of the clock: two could fall either side of midnight.
+    const QDateTime t = now();
+    in.nowOa = toOaDateTime(t);
+    in.todayDay = qint64(toOaDate(t.date()));
     for (int s = 1; s <= kMaxStep; ++s) {
         StepRule& r = in.rules[s];
         r.passTime = G.passTimeA[s];

@@ -86,7 +86,12 @@ QDate today() { return services().now().date(); }
 
 double secondsSinceMidnight()
 {
-    return services().now().time().msecsSinceStartOfDay() / 1000.0;
+    return secondsSinceMidnight(services().now());
+}
+
+double secondsSinceMidnight(const QDateTime& t)
+{
+    return t.time().msecsSinceStartOfDay() / 1000.0;
 }
 
 double rnd() { return services().random(); }

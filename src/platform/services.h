@@ -52,6 +52,9 @@ QDateTime now();
 QDate today();
 // Seconds since midnight with the fraction, as the runtime's Timer gives.
 double secondsSinceMidnight();
+// The same of one reading of the clock.  Where a date and a time of day are
+// used together, read now() once and take both from it.
+double secondsSinceMidnight(const QDateTime& t);
 double rnd();
 int msgBox(const QString& text, const QString& title = QString(), int buttonsAndIcon = MsgOk);
 [[noreturn]] void endProgram();

@@ -1268,7 +1268,8 @@ bool seisekitime1::Command7_Click()
     readLastRecords(kMaxRecordsRead, records);
     const int code = int(G.periodCode.toDouble());
     ListingContext ctx;
-    ctx.today = today();
+    const QDateTime clockNow = now(); // one reading for the day and the moment
+    ctx.today = clockNow.date();
     ctx.periodDays = periodDaysFor(code, ctx.today);
     G.periodDays = Var(ctx.periodDays);
     if (code >= 1 && code <= 5)
@@ -1276,7 +1277,7 @@ bool seisekitime1::Command7_Click()
     ctx.stepCount = stepCount();
     ctx.currentLearner = G.currentLearner;
     ctx.listKind = int(listKind.toDouble());
-    ctx.nowOa = toOaDateTime(now());
+    ctx.nowOa = toOaDateTime(clockNow);
     ctx.filterText = Combo1->currentText();
     addListingLines(List5, periodListing(records, ctx), ctx.stepCount);
     if (!yieldCurrent(generation))

@@ -119,6 +119,17 @@ TEST_F(DrillClockForm, TimeOutRecordsTheLimitAndShowsTheResultScreen)
     EXPECT_TRUE(wavesPlayed.filter(QStringLiteral("fail")).isEmpty());
 }
 
+TEST_F(DrillClockForm, ANegativeTimeFromAClockSetBackIsNeverRecorded)
+{
+    MainFrm* f = startDrill(2);
+    ASSERT_NE(f, nullptr);
+    tick(f, 5);
+    tick(f, -65); // the machine's clock is set back a minute
+    EXPECT_LT(G.elapsedSeconds, 0);
+    f->終了();
+    EXPECT_TRUE(gradeRecords().empty());
+}
+
 TEST_F(DrillClockForm, TimeOutWaitsForAVerdictInProgress)
 {
     MainFrm* f = startDrill(2);

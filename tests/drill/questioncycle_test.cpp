@@ -147,6 +147,29 @@ TEST_F(DrillClockTest, CountsOnAcrossMidnight)
     EXPECT_EQ(minutesSinceSignIn(3 * 60 + 5, 86400 - 600), 13);
 }
 
+TEST_F(DrillClockTest, EachReadingTakesTheDayAndTheTimeFromOneLookAtTheClock)
+{
+    // A clock that moves on 300 ms at every call, so that a start or a
+    // reading made of two calls straddles midnight.
+    struct Case { QTime startAt; QTime readAt; int elapsed; };
+    const Case cases[] = {
+        {QTime(23, 59, 59, 800), QTime(0, 0, 9, 800), 10},  // the start straddles
+        {QTime(23, 59, 0), QTime(23, 59, 59, 800), 60},     // the reading straddles
+    };
+    for (const Case& c : cases) {
+        QDateTime t(QDate(2026, 12, 31), c.startAt);
+        services().now = [&t] {
+            const QDateTime r = t;
+            t = t.addMSecs(300);
+            return r;
+        };
+        DrillClock clock;
+        const double start = clock.start();
+        t = QDateTime(c.readAt < c.startAt ? QDate(2027, 1, 1) : QDate(2026, 12, 31), c.readAt);
+        EXPECT_EQ(elapsedWholeSeconds(clock.read(), start), c.elapsed) << c.startAt.toString().toStdString();
+    }
+}
+
 TEST(DrillClockBoxes, PassBoxesEmptyInTheLastTenSecondsAndStayEmpty)
 {
     struct Case { int elapsed, passA, last; };

@@ -82,6 +82,23 @@ TEST_F(StatisticsTest, CountsPlaysAndPointsPerWindow)
     EXPECT_EQ(G.recordCount, 6);
 }
 
+TEST_F(StatisticsTest, TodayAndNowComeFromOneLookAtTheClock)
+{
+    // Just before midnight; the clock moves on to the next day at the next
+    // call, so a rebuild that asks twice mixes two days.
+    setNow(QDateTime(QDate(2026, 12, 12), QTime(23, 59, 59, 900)));
+    writeRecords({{0, 7, 2, 30, QTime(23, 50)}});
+    QDateTime t = clock;
+    services().now = [&t] {
+        const QDateTime r = t;
+        t = t.addMSecs(200);
+        return r;
+    };
+    Main1::CountPlays();
+    EXPECT_EQ(G.todayPlays[at(2, 7)], 1.0f) << "a play of the day the rebuild saw is today's";
+    EXPECT_EQ(G.overdoPlays[at(2, 7)], 1);
+}
+
 TEST_F(StatisticsTest, ResultsOfSixThousandSecondsEarnPointsButAreNoPlays)
 {
     G.passTimeA[2] = 1000;   // 6000 lies in 2p..10p: 1 point
