@@ -26,7 +26,11 @@ RegionTable parse(ItemReader& r)
                 throw DataFileError(r.path(),
                                     QStringLiteral("%1番目の地域の項目が足りません（項目の数が6の倍数ではありません）。").arg(i),
                                     firstLine);
-            *fields[k] = r.next();
+            QString asText;
+            *fields[k] = r.next(&asText);
+            // Names are texts: an unquoted 01 stays "01".
+            if (k < 2 && !fields[k]->isEmpty())
+                *fields[k] = Var(asText);
             if ((k == 2 || k == 3) && !fields[k]->isNumber())
                 r.fail(QStringLiteral("%1番目の地域の%2座標「%3」が数値ではありません。")
                            .arg(i).arg(k == 2 ? QStringLiteral("X") : QStringLiteral("Y")).arg(fields[k]->toText()));

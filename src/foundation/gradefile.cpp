@@ -5,6 +5,7 @@
 #include "platform/dates.h"
 #include "platform/filelock.h"
 #include "platform/services.h"
+#include "platform/systemreason.h"
 #include "platform/textfile.h"
 
 #include <QDir>
@@ -66,7 +67,7 @@ double getDouble(const char* p)
 
 QString systemText(int err)
 {
-    return QString::fromLocal8Bit(std::strerror(err));
+    return systemReason(err);
 }
 
 // The runtime's error numbers and texts for what the system reports.
@@ -309,7 +310,8 @@ GradeFile OpenGradeFile(int access)
     GradeFile f;
     f.path_ = gradeFilePath();
     const QByteArray name = QFile::encodeName(f.path_);
-    const int flags = (access == GradeFileReadOnly ? O_RDONLY : O_RDWR) | O_CREAT | O_CLOEXEC;
+    // O_NONBLOCK: opening a FIFO must not wait for a writer forever.
+    const int flags = (access == GradeFileReadOnly ? O_RDONLY : O_RDWR) | O_CREAT | O_CLOEXEC | O_NONBLOCK;
     int fd;
     do {
         fd = ::open(name.constData(), flags, 0666);
@@ -317,6 +319,10 @@ GradeFile OpenGradeFile(int access)
     if (fd < 0)
         throw errorFromErrno(errno, f.path_);
     f.fd_ = fd;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode))
+        throw GradeFileError(75, QStringLiteral("普通のファイルではありません（パイプや装置は使えません）。（%1）")
+                                     .arg(QDir::toNativeSeparators(f.path_)));
     return f;
 }
 

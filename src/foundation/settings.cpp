@@ -109,11 +109,13 @@ void LoadSettings()
         G.showFlag2Learners = in.next();
         in.next(); // item 4 has no effect
         in.next(); // item 5: the older revision's key-file folder, read by its teacher panel
-        const Var item6 = in.next();
+        QString item6Text;
+        const Var item6 = in.next(&item6Text);
         for (int item = 7; item <= 10; ++item)
             in.next();
         if (!edition().older())
-            G.teacherPassword = item6;
+            // Compared as text: an unquoted 0123 is the password "0123".
+            G.teacherPassword = item6.isEmpty() ? Var() : Var(item6Text);
         QString code;
         splitSiteCode(item2, code, G.siteText);
         G.siteCode = code.isEmpty() ? Var() : Var(code);

@@ -59,12 +59,14 @@ void readSoundList(ItemReader& in)
                 continue;
             // A keyword that occurs again writes its names from position 1.
             for (int k = 1; k <= 20; ++k) {
-                item = in.next();
+                QString asText;
+                item = in.next(&asText);
                 if (item.isText() && item.toText() == QLatin1String("*")) {
                     G.soundTable[c][kSoundCountColumn] = QString::number(k - 1);
                     break;
                 }
-                G.soundTable[c][k] = item.toText();
+                // A wave name is a text: an unquoted 001 stays "001".
+                G.soundTable[c][k] = asText;
             }
             // The comparison goes on with the later keywords, using the last
             // item read.

@@ -1,6 +1,7 @@
 #include "textfile.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QFileInfo>
 #include <QDir>
 #include <QRegularExpression>
@@ -10,6 +11,9 @@
 #include <memory>
 #include <unistd.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <cerrno>
+#include "systemreason.h"
 
 DataFileError::DataFileError(const QString& path, const QString& reason, int line)
     : std::runtime_error((path + QStringLiteral(": ") + reason).toStdString()),
@@ -69,9 +73,35 @@ QString toCp932Twins(const QString& s)
     return r;
 }
 
+namespace {
+// ICU's windows-31j table swaps three control bytes around (0x1A reads as
+// U+001C, 0x1C as U+007F, 0x7F as U+001A).  The files of the system mean
+// them as themselves: a DOS end-of-file mark must read as U+001A.
+QChar controlToIcu(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x1A: return QChar(0x1C);
+    case 0x1C: return QChar(0x7F);
+    case 0x7F: return QChar(0x1A);
+    default: return c;
+    }
+}
+QChar controlFromIcu(QChar c)
+{
+    switch (c.unicode()) {
+    case 0x1C: return QChar(0x1A);
+    case 0x7F: return QChar(0x1C);
+    case 0x1A: return QChar(0x7F);
+    default: return c;
+    }
+}
+}
+
 std::optional<QByteArray> encode(const QString& s, QChar* bad)
 {
-    const QString t = toCp932Twins(s);
+    QString t = toCp932Twins(s);
+    for (QChar& c : t)
+        c = controlToIcu(c);
     if (t.isEmpty())
         return QByteArray();
     Conv c = openConverter();
@@ -88,7 +118,7 @@ std::optional<QByteArray> encode(const QString& s, QChar* bad)
             qsizetype at = std::max<qsizetype>(0, (source - sourceStart) - 1);
             if (at > 0 && QChar(t.at(at)).isLowSurrogate())
                 --at;
-            *bad = t.at(at);
+            *bad = controlFromIcu(t.at(at));
         }
         return std::nullopt;
     }
@@ -121,7 +151,23 @@ std::optional<QString> decode(const QByteArray& bytes, qsizetype* badOffset)
         return std::nullopt;
     }
     out.resize(target - targetStart);
+    for (QChar& ch : out)
+        ch = controlFromIcu(ch);
     return out;
+}
+
+QByteArray beforeEndMark(const QByteArray& bytes)
+{
+    // CP932's second bytes start at 0x40, so a 0x1A byte is always itself.
+    const qsizetype mark = bytes.indexOf('\x1A');
+    if (mark < 0)
+        return bytes;
+    for (qsizetype i = mark; i < bytes.size(); ++i) {
+        const char b = bytes.at(i);
+        if (b != '\x1A' && b != ' ' && b != '\t' && b != '\r' && b != '\n')
+            return bytes;
+    }
+    return bytes.left(mark);
 }
 
 QByteArray fixedBytes(const QString& s, int n)
@@ -141,14 +187,48 @@ QByteArray fixedBytes(const QString& s, int n)
 }
 }
 
+QByteArray readDataFile(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd;
+    // Without O_NONBLOCK, opening a FIFO waits for a writer forever.
+    do {
+        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            throw DataFileError(path, QStringLiteral("ファイルがありません。"));
+        throw DataFileError(path, QStringLiteral("ファイルを開けません（%1）。").arg(systemReason(errno)));
+    }
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        throw DataFileError(path, QStringLiteral("ファイルを開けません（%1）。").arg(systemReason(errno)));
+    if (S_ISDIR(st.st_mode))
+        throw DataFileError(path, QStringLiteral("ファイルではなくフォルダです。"));
+    if (!S_ISREG(st.st_mode))
+        throw DataFileError(path, QStringLiteral("普通のファイルではありません（パイプや装置は読めません）。"));
+    QByteArray bytes;
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw DataFileError(path, QStringLiteral("ファイルを読めません（%1）。").arg(systemReason(errno)));
+        if (n == 0)
+            break;
+        bytes.append(buf, n);
+    }
+    return bytes;
+}
+
 ItemReader ItemReader::open(const QString& path)
 {
-    QFile f(path);
-    if (!f.exists())
-        throw DataFileError(path, QStringLiteral("ファイルがありません。"));
-    if (!f.open(QIODevice::ReadOnly))
-        throw DataFileError(path, QStringLiteral("ファイルを開けません（%1）。").arg(f.errorString()));
-    const QByteArray bytes = f.readAll();
+    const QByteArray bytes = cp932::beforeEndMark(readDataFile(path));
     qsizetype bad = 0;
     auto text = cp932::decode(bytes, &bad);
     if (!text) {
@@ -187,23 +267,24 @@ bool ItemReader::atEnd() const
     return true;
 }
 
-Var ItemReader::next()
+Var ItemReader::next(QString* asText)
 {
     const bool commaBefore = afterComma_;
     afterComma_ = false;
     if (!commaBefore && atEnd()) {
-        itemLine_ = curLine_;
-        fail(QStringLiteral("項目が足りません（ファイルが途中で終わっています）。"));
+        // Only blanks and line ends are left.  An empty line still stands
+        // for an empty item when one is asked for; nothing at all does not.
+        qsizetype i = pos_;
+        while (i < text_.size() && text_[i] != u'\r' && text_[i] != u'\n')
+            ++i;
+        if (i >= text_.size()) {
+            itemLine_ = curLine_;
+            fail(QStringLiteral("項目が足りません（ファイルが途中で終わっています）。"));
+        }
     }
     skipBlanks();
-    // An item never starts at a line end left by the previous one; after a
-    // comma, a line end closes an empty item instead.
-    while (!commaBefore && pos_ < text_.size() && (text_[pos_] == u'\r' || text_[pos_] == u'\n')) {
-        if (text_[pos_] == u'\n')
-            ++curLine_;
-        ++pos_;
-        skipBlanks();
-    }
+    // An item that starts at a line end is empty: an empty line between
+    // items is an empty item, as the runtime writes one.
     itemLine_ = curLine_;
     Var value;
     if (pos_ < text_.size() && text_[pos_] == u'"') {
@@ -212,6 +293,8 @@ Var ItemReader::next()
         const QString s = text_.mid(pos_ + 1, end - pos_ - 1);
         curLine_ += int(s.count(u'\n'));
         value = Var(s);
+        if (asText)
+            *asText = s;
         pos_ = close < 0 ? text_.size() : close + 1;
         // Anything between the closing quote and the separator is dropped.
         while (pos_ < text_.size() && text_[pos_] != u',' && text_[pos_] != u'\r' && text_[pos_] != u'\n')
@@ -222,6 +305,8 @@ Var ItemReader::next()
             ++end;
         const QString s = text_.mid(pos_, end - pos_).trimmed();
         pos_ = end;
+        if (asText)
+            *asText = s;
         static const QRegularExpression numeric(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
         if (s.isEmpty())
             value = Var();
@@ -278,7 +363,9 @@ float ItemReader::nextSingle()
 
 QString ItemReader::nextText()
 {
-    return next().toText();
+    QString s;
+    next(&s);
+    return s;
 }
 
 void ItemWriter::sep()
@@ -328,20 +415,32 @@ ItemWriter& ItemWriter::endLine()
 
 void replaceFile(const QString& path, const QByteArray& bytes)
 {
-    const QFileInfo info(path);
-    const QString tmp = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".tmp");
-    QFile f(tmp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw DataFileError(path, QStringLiteral("一時ファイルを作れません（%1）。").arg(f.errorString()));
+    // QSaveFile writes a temporary file of its own, unique to this writer,
+    // beside the target and renames it over the target on commit, so two
+    // machines rewriting one shared file never write into one temporary.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat old;
+    const bool existed = ::stat(name.constData(), &old) == 0;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw DataFileError(path, QStringLiteral("一時ファイルを作れません（%1）。").arg(systemReason(errno)));
+    // The new file keeps the old one's permissions (a shared 664 stays 664).
+    if (existed)
+        ::fchmod(f.handle(), old.st_mode & 07777);
     const bool written = f.write(bytes) == bytes.size() && f.flush() && ::fsync(f.handle()) == 0;
-    f.close();
     if (!written) {
-        QFile::remove(tmp);
-        throw DataFileError(path, QStringLiteral("書き込みに失敗しました。"));
+        const int err = errno;
+        f.cancelWriting();
+        throw DataFileError(path, QStringLiteral("書き込みに失敗しました（%1）。").arg(systemReason(err)));
     }
-    if (::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(tmp);
-        throw DataFileError(path, QStringLiteral("ファイルを置き換えられません。"));
+    if (!f.commit())
+        throw DataFileError(path, QStringLiteral("ファイルを置き換えられません（%1）。").arg(systemReason(errno)));
+    // The rename is durable only once the folder itself is on disk.
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int dfd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
     }
 }
 

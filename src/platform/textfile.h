@@ -35,14 +35,23 @@ QString toCp932Twins(const QString& s);
 std::optional<QByteArray> encode(const QString& s, QChar* bad = nullptr);
 // Decodes; nullopt and the offset of the first bad byte otherwise.
 std::optional<QString> decode(const QByteArray& bytes, qsizetype* badOffset = nullptr);
+// The bytes before a DOS end-of-file mark (0x1A) that ends the file, with
+// only blanks and line ends after it; other bytes as they are.
+QByteArray beforeEndMark(const QByteArray& bytes);
 // Bytes of a text cut or padded with blanks to exactly n bytes, never
 // splitting a double-byte character (a cut one becomes a blank).
 QByteArray fixedBytes(const QString& s, int n);
 }
 
-// Reads the items of one data file in order, by the runtime's rules: an
-// unquoted numeric item is a number, any other item a text, a missing one
-// empty.
+// Reads a whole data file.  Never blocks: a FIFO, a device or a folder is
+// refused.  Throws DataFileError with the reason in Japanese.
+QByteArray readDataFile(const QString& path);
+
+// Reads the items of one data file in order.  Items are separated by commas
+// or line ends; an empty line between items is an empty item, and blank
+// lines at the end of the file are ignored.  next() reads an item by the
+// runtime's rule for variants (an unquoted numeric item is a number, any
+// other item a text, a missing one empty); nextText() reads a text item.
 class ItemReader {
 public:
     // Reads and decodes the whole file; throws DataFileError when it is
@@ -52,13 +61,17 @@ public:
 
     // True when nothing but blanks and line ends is left.
     bool atEnd() const;
-    // The next item; throws DataFileError when the file has ended.
-    Var next();
+    // The next item by the runtime's rule (an unquoted numeric item is a
+    // number); throws DataFileError when the file has ended.  *asText, when
+    // given, receives the item's characters as they stand in the file.
+    Var next(QString* asText = nullptr);
     // Typed reads with the runtime's conversions (Val for texts, rounding
     // half to even); a value out of the type's range throws DataFileError.
     qint32 nextInt32();
     qint16 nextInt16();
     float nextSingle();
+    // A text item: its characters as they stand, quoted or not, so an
+    // unquoted 00012 stays "00012".
     QString nextText();
 
     // Line (from 1) on which the last item read starts.

@@ -98,11 +98,14 @@ void parseRosterLine(const QString& text, int line, RosterFile& out)
     auto problem = [&](const QString& reason) { out.problems.push_back({line, reason}); };
 
     std::vector<Var> items;
+    std::vector<QString> texts; // the items' characters as they stand
     try {
         ItemReader in(text, out.path);
         // One item more than a record holds is enough to know it is too long.
-        while (!in.atEnd() && int(items.size()) <= kRosterItems)
-            items.push_back(in.next());
+        while (!in.atEnd() && int(items.size()) <= kRosterItems) {
+            texts.emplace_back();
+            items.push_back(in.next(&texts.back()));
+        }
     } catch (const DataFileError& e) {
         problem(e.reason());
         return;
@@ -153,9 +156,9 @@ void parseRosterLine(const QString& text, int line, RosterFile& out)
     e.spareInt1 = qint16(spare1);
     e.spareInt2 = qint16(spare2);
     e.displayFlag = qint16(flag);
-    e.name = fixedText(itemText(items[4]), kNameChars);
-    e.spareText1 = fixedText(itemText(items[6]), kNameChars);
-    e.spareText2 = fixedText(itemText(items[7]), kNameChars);
+    e.name = fixedText(texts[4], kNameChars);
+    e.spareText1 = fixedText(texts[6], kNameChars);
+    e.spareText2 = fixedText(texts[7], kNameChars);
     e.listName = listName(e.name);
     out.entries.push_back(std::move(e));
 }
@@ -194,12 +197,12 @@ std::shared_ptr<const RosterFile> readRosterFile(const QString& path)
         out->problems.push_back({0, reason});
         return out;
     };
-    QFile f(path);
-    if (!f.exists())
-        return fileProblem(QStringLiteral("ファイルがありません。"));
-    if (!f.open(QIODevice::ReadOnly))
-        return fileProblem(QStringLiteral("ファイルを開けません（%1）。").arg(f.errorString()));
-    const QByteArray bytes = f.readAll();
+    QByteArray bytes;
+    try {
+        bytes = cp932::beforeEndMark(readDataFile(path));
+    } catch (const DataFileError& e) {
+        return fileProblem(e.reason());
+    }
     // The last file read and its lines: the same bytes parse the same way.
     static QString lastPath;
     static QByteArray lastBytes;

@@ -19,19 +19,26 @@ QString commonSettingsPath(const QString& dataRoot)
 }
 
 namespace {
-std::array<Var, 10> readCommonItems(const QString& dataRoot)
+// One item of the common settings: as the runtime reads it, and its
+// characters as they stand in the file.
+struct CommonItem {
+    Var value;
+    QString text;
+};
+
+std::array<CommonItem, 10> readCommonItems(const QString& dataRoot)
 {
     ItemReader in = ItemReader::open(commonSettingsPath(dataRoot));
-    std::array<Var, 10> items;
-    for (Var& v : items)
-        v = in.next();
+    std::array<CommonItem, 10> items;
+    for (CommonItem& item : items)
+        item.value = in.next(&item.text);
     return items;
 }
 }
 
 QString keyFileFolder(const QString& dataRoot)
 {
-    return readCommonItems(dataRoot)[4].toText();
+    return readCommonItems(dataRoot)[4].text;
 }
 
 bool keyFileReadable(const QString& folder)
@@ -50,16 +57,18 @@ bool folderCanBeRemembered(const QString& folder)
 
 void rememberKeyFileFolder(const QString& dataRoot, const QString& folder)
 {
-    std::array<Var, 10> items = readCommonItems(dataRoot);
-    items[4] = Var(folder);
+    std::array<CommonItem, 10> items = readCommonItems(dataRoot);
+    items[4] = {Var(folder), folder};
     ItemWriter out;
-    for (const Var& v : items) {
-        // An empty line would not read back as an item at all, and the file
-        // would end one item short; an empty text reads back as empty.
-        if (v.isEmpty())
-            out.text(QString()).endLine();
-        else
-            out.item(v).endLine();
+    for (const CommonItem& item : items) {
+        // A text in double quotes, an empty item as an empty line.  A number
+        // keeps the characters it was written with: the site code 00012
+        // must not come back as 12.
+        if (item.value.isText())
+            out.text(item.text);
+        else if (item.value.isNumber())
+            out.bare(item.text);
+        out.endLine();
     }
     replaceTextFile(commonSettingsPath(dataRoot), out.result());
 }

@@ -33,6 +33,17 @@ TEST_F(RegionFileTest, ReadsSixItemsARegionFromTheCp932File)
     EXPECT_EQ(t.groupCount[2], 0);
 }
 
+TEST_F(RegionFileTest, UnquotedNamesKeepTheirCharactersAndAFinalEndMarkEndsTheFile)
+{
+    writeBytes(QStringLiteral("prog/Talvora/開発.txt"),
+               *cp932::encode(QStringLiteral("0,海,*,1,2,0\r\n1,01,002,3,4,0\r\n") + QChar(0x1A)));
+    const RegionTable t = readRegionFile(path(QStringLiteral("prog/Talvora/開発.txt")));
+    ASSERT_EQ(t.count, 2);
+    EXPECT_EQ(t.names[2].toText(), QStringLiteral("01"));
+    EXPECT_EQ(t.secondNames[2].toText(), QStringLiteral("002"));
+    EXPECT_TRUE(t.x[2].isNumber());
+}
+
 TEST_F(RegionFileTest, MalformedFilesNameTheFileAndTheLine)
 {
     QString hundredAndOne;

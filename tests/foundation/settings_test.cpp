@@ -4,6 +4,8 @@
 #include "support/fakes.h"
 #include "editions/editions.h"
 #include "platform/forms.h"
+#include "platform/textfile.h"
+#include "foundation/sounds.h"
 
 #include <QFile>
 
@@ -66,6 +68,28 @@ TEST_F(SettingsTest, LoadsFoldersCommonSettingsAndStandards)
     EXPECT_EQ(G.overdoPlayLimit[2].toDouble(), 10);
     EXPECT_EQ(G.passTimeA[0], 0) << "the caption line lands at index 0";
     EXPECT_EQ(G.soundTable[2][1], QStringLiteral("ピンポン")) << "the sound list is read last";
+}
+
+TEST_F(SettingsTest, TextItemsWrittenWithoutQuotesKeepTheirCharacters)
+{
+    // An old editor's files: no quotes, an empty line for an empty item and
+    // a DOS end-of-file mark at the end of each file.
+    writeBytes(QStringLiteral("prog/パスデータ.txt"),
+               cp932::encode(path(QStringLiteral("data/")) + QStringLiteral("\r\n2\r\n\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n\x1A")).value());
+    writeBytes(QStringLiteral("data/共通データ.txt"),
+               QByteArray("4\r\n00012\r\n1\r\n\r\n\r\n0123\r\n0\r\n0\r\n0\r\n0\r\n\x1A"));
+    writeBytes(QStringLiteral("data/音フォルダ/新音ファイル.txt"),
+               cp932::encode(QStringLiteral("正解音2\r\n001\r\n*\r\n\x1A")).value());
+    QString table = standardsTable(9);
+    writeBytes(QStringLiteral("data/Talvora/タイム回数データ.txt"), cp932::encode(table + QChar(0x1A)).value());
+    Main1::LoadSettings();
+    EXPECT_EQ(G.siteCode.toText(), QStringLiteral("00012")) << "the site code keeps its zeros";
+    EXPECT_EQ(G.siteText, QString());
+    EXPECT_EQ(G.showFlag2Learners.toDouble(), 1);
+    EXPECT_EQ(G.teacherPassword.toText(), QStringLiteral("0123")) << "the empty lines are items 4 and 5";
+    EXPECT_EQ(G.soundTable[2][1], QStringLiteral("001"));
+    EXPECT_EQ(G.soundTable[2][kSoundCountColumn], QStringLiteral("1"));
+    EXPECT_EQ(G.passTimeB[9], 39) << "the mark ends the standards table";
 }
 
 TEST_F(SettingsTest, OlderRevisionKeepsNoPassword)

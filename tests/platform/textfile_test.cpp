@@ -1,4 +1,11 @@
+#include "platform/systemreason.h"
 #include "platform/textfile.h"
+
+#include <QDir>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -41,6 +48,7 @@ TEST(ItemReader, TrailingLineEndsAreTheEndAndReadingPastItFailsWithTheLine)
     EXPECT_EQ(in.next().toDouble(), 3);
     EXPECT_EQ(in.line(), 2);
     EXPECT_TRUE(in.atEnd());
+    EXPECT_TRUE(in.next().isEmpty()) << "an empty line asked for is an empty item";
     try {
         in.next();
         FAIL() << "reading past the end must throw";
@@ -127,4 +135,162 @@ TEST(TextFiles, ReplaceWritesWholeFilesAndRefusesUnencodableText)
     EXPECT_THROW(replaceTextFile(p, QStringLiteral("😀")), DataFileError);
     EXPECT_EQ(ItemReader::open(p).nextInt32(), 3) << "a refused write leaves the old file";
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no temporary file is left";
+}
+
+TEST(ItemReader, TextItemsKeepTheirCharactersAndVariantsFollowTheRuntime)
+{
+    ItemReader in(QStringLiteral("00012青葉台,00012,\"00012\", 1.50 ,,012"), QStringLiteral("f.txt"));
+    EXPECT_EQ(in.nextText(), QStringLiteral("00012青葉台"));
+    EXPECT_EQ(in.nextText(), QStringLiteral("00012")) << "an unquoted text item keeps its leading zeros";
+    EXPECT_EQ(in.nextText(), QStringLiteral("00012"));
+    EXPECT_EQ(in.nextText(), QStringLiteral("1.50")) << "only the blanks around it are dropped";
+    EXPECT_EQ(in.nextText(), QString());
+    QString asText;
+    const Var v = in.next(&asText);
+    EXPECT_TRUE(v.isNumber()) << "read as a variant, an unquoted 012 is the number 12";
+    EXPECT_EQ(v.toText(), QStringLiteral("12"));
+    EXPECT_EQ(asText, QStringLiteral("012"));
+}
+
+TEST(ItemReader, AnEmptyLineBetweenItemsIsAnEmptyItem)
+{
+    // The settings rewrite writes one item a line and an empty item as an
+    // empty line; every later item must stay in its place.
+    struct Case { const char* text; std::vector<const char*> items; };
+    const Case cases[] = {
+        {"1\r\n\r\n3\r\n", {"1", "", "3"}},
+        {"\r\n2\r\n", {"", "2"}},
+        {"1\n\n\n4\n", {"1", "", "", "4"}},
+        {"1\r\n  \r\n3", {"1", "", "3"}},
+        {"\"a\"\r\n\r\n\"c\"\r\n\r\n\r\n", {"a", "", "c"}},
+        {"1,\r\n\r\n4", {"1", "", "", "4"}},
+    };
+    for (const Case& c : cases) {
+        ItemReader in(QString::fromUtf8(c.text), QStringLiteral("f.txt"));
+        std::vector<QString> got;
+        while (!in.atEnd())
+            got.push_back(in.nextText());
+        std::vector<QString> want;
+        for (const char* s : c.items)
+            want.push_back(QString::fromUtf8(s));
+        EXPECT_EQ(got, want) << c.text;
+    }
+
+    // Ten items whose last one is empty, written as an empty line at the end.
+    ItemReader ten(QStringLiteral("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n\r\n"), QStringLiteral("f.txt"));
+    for (int i = 1; i <= 9; ++i)
+        EXPECT_EQ(ten.next().toDouble(), i);
+    EXPECT_TRUE(ten.next().isEmpty());
+    EXPECT_TRUE(ten.atEnd());
+    EXPECT_THROW(ten.next(), DataFileError) << "past the last line there is no item";
+}
+
+TEST(Cp932, ControlBytesAreThemselvesAndAFinalEndMarkEndsTheFile)
+{
+    const QByteArray controls("a\x1A" "b\x1C" "c\x7F", 6);
+    const QString decoded = cp932::decode(controls).value();
+    EXPECT_EQ(decoded, QString::fromUtf8("a\x1A" "b\x1C" "c\x7F", 6));
+    EXPECT_EQ(cp932::encode(decoded).value(), controls);
+
+    struct Case { QByteArray in, out; };
+    const Case cases[] = {
+        {QByteArray("1,2\r\n\x1A"), QByteArray("1,2\r\n")},
+        {QByteArray("1,2\x1A"), QByteArray("1,2")},
+        {QByteArray("1,2\r\n\x1A\r\n"), QByteArray("1,2\r\n")},
+        {QByteArray("1,\x1A" "2"), QByteArray("1,\x1A" "2")},
+        {QByteArray("1,2"), QByteArray("1,2")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cp932::beforeEndMark(c.in), c.out) << c.in.toStdString();
+
+    QTemporaryDir dir;
+    const QString p = dir.path() + QStringLiteral("/z.txt");
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1,\"\x90\xe6\x90\xb6\"\r\n3,4\x1A");
+    f.close();
+    ItemReader in = ItemReader::open(p);
+    EXPECT_EQ(in.next().toDouble(), 1);
+    EXPECT_EQ(in.nextText(), QStringLiteral("先生"));
+    EXPECT_EQ(in.next().toDouble(), 3);
+    EXPECT_EQ(in.next().toDouble(), 4) << "the mark is not part of the last item";
+    EXPECT_TRUE(in.atEnd());
+}
+
+TEST(TextFiles, OpenRefusesWhatIsNotARegularFileWithAJapaneseReason)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.path() + QStringLiteral("/fifo.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = dir.path() + QStringLiteral("/folder.txt");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString locked = dir.path() + QStringLiteral("/locked.txt");
+    {
+        QFile f(locked);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("1");
+    }
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+    const bool root = ::geteuid() == 0; // root reads whatever the mode says
+
+    struct Case { QString path; QString reason; };
+    std::vector<Case> cases = {
+        {fifo, QStringLiteral("普通のファイルではありません")},
+        {QStringLiteral("/dev/null"), QStringLiteral("普通のファイルではありません")},
+        {folder, QStringLiteral("フォルダです")},
+    };
+    if (!root)
+        cases.push_back({locked, QStringLiteral("アクセスが許可されていません")});
+    for (const Case& c : cases) {
+        try {
+            ItemReader::open(c.path); // a FIFO must not block here
+            ADD_FAILURE() << c.path.toStdString();
+        } catch (const DataFileError& e) {
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(c.path))) << e.message().toStdString();
+            EXPECT_TRUE(e.reason().contains(c.reason)) << e.reason().toStdString();
+        }
+    }
+}
+
+TEST(SystemReason, CommonReasonsAreJapaneseAndTheRestAsTheSystemSaysThem)
+{
+    for (int err : {ENOENT, EACCES, EISDIR, ENOSPC, EBUSY}) {
+        const QString r = systemReason(err);
+        EXPECT_FALSE(r.isEmpty());
+        EXPECT_NE(r, QString::fromLocal8Bit(std::strerror(err))) << err;
+    }
+    EXPECT_EQ(systemReason(EXDEV), QString::fromLocal8Bit(std::strerror(EXDEV)));
+}
+
+TEST(TextFiles, ReplaceKeepsTheModeAndUsesATemporaryOfItsOwn)
+{
+    QTemporaryDir dir;
+    const QString p = dir.path() + QStringLiteral("/共通データ.txt");
+    {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0664), 0);
+    // What another machine's rewrite, started at the same moment, would
+    // have written under a fixed temporary name.
+    const QString fixedTemporary = dir.path() + QStringLiteral("/.共通データ.txt.tmp");
+    {
+        QFile f(fixedTemporary);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("other");
+    }
+    const mode_t oldMask = ::umask(022);
+    replaceFile(p, QByteArray("new"));
+    ::umask(oldMask);
+
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(p).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    QFile f(p);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("new"));
+    QFile other(fixedTemporary);
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), QByteArray("other")) << "another writer's temporary is left alone";
 }

@@ -6,7 +6,10 @@
 #include "platform/textfile.h"
 #include "support/fakes.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+#include <sys/stat.h>
 
 namespace {
 const QString kFW = QStringLiteral("\u3000");  // full-width blank
@@ -127,6 +130,33 @@ TEST_F(RosterTest, ABadLineInTheFileNeverKeepsTheRestFromSigningIn)
     const QString m = rosterProblemsMessage(f.path, f.problems);
     EXPECT_TRUE(m.contains(QStringLiteral("新名簿.txt"))) << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("2行目"))) << m.toStdString();
+}
+
+TEST_F(RosterTest, TextItemsKeepTheirCharactersAndAFinalEndMarkIsNoLine)
+{
+    // Texts written without quotes, one of them numeric, and a DOS
+    // end-of-file mark on a line of its own, as an old editor leaves it.
+    QByteArray bytes = *cp932::encode(QStringLiteral("1,2015,0,0,007,0,0012,メモ\r\n"
+                                                     "2,2016,0,0,二郎,0,,\r\n"));
+    bytes += "\x1A";
+    writeBytes(QStringLiteral("data/新名簿.txt"), bytes);
+    const RosterFile f = *readRosterFile(path(QStringLiteral("data/新名簿.txt")));
+    EXPECT_TRUE(f.problems.empty()) << rosterProblemsMessage(f.path, f.problems).toStdString();
+    ASSERT_EQ(f.entries.size(), 2u);
+    EXPECT_EQ(f.entries[0].name, fixedText(QStringLiteral("007"), 20));
+    EXPECT_EQ(f.entries[0].spareText1, fixedText(QStringLiteral("0012"), 20));
+    EXPECT_EQ(f.entries[1].name, fixedText(QStringLiteral("二郎"), 20));
+}
+
+TEST_F(RosterTest, ARosterThatIsNoRegularFileIsOneProblemAndNeverBlocks)
+{
+    const QString fifo = path(QStringLiteral("data/新名簿.txt"));
+    QDir().mkpath(path(QStringLiteral("data")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const RosterFile f = *readRosterFile(fifo);
+    EXPECT_TRUE(f.entries.empty());
+    ASSERT_EQ(f.problems.size(), 1u);
+    EXPECT_TRUE(f.problems[0].reason.contains(QStringLiteral("普通のファイルではありません"))) << f.problems[0].reason.toStdString();
 }
 
 TEST_F(RosterTest, AMissingRosterIsOneProblemNamingTheFile)

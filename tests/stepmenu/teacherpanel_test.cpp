@@ -148,15 +148,20 @@ TEST_F(OlderTeacherPanel, AsksForTheKeyFolderItRemembers)
 
 TEST_F(OlderTeacherPanel, AnotherFolderIsWrittenBackAsItemFive)
 {
+    // The site code written without quotes, item 4 as an empty line (as
+    // this rewrite writes it) and item 8 empty after a comma.
+    writeFile(QStringLiteral("data/共通データ.txt"),
+              QStringLiteral("4\r\n00012\r\n1\r\n\r\n\"%1\"\r\n\"sensei\"\r\n0,\r\n0\r\n0\r\n").arg(keyFolder));
     seisekitime1* m = showMenu();
     m->Command8->click();
+    EXPECT_EQ(m->Text2->text(), keyFolder) << "the empty line is item 4, so item 5 stays in its place";
     const QString other = path(QStringLiteral("other"));
     m->Text2->setText(other);
     m->Command10[0]->click();
     EXPECT_EQ(StandInForm::shown(), QStringList{QStringLiteral("FrmData")});
-    // Item 8 was empty (after a comma): it is written as "" so that the
-    // file still reads as ten items.
-    const QString expected = QStringLiteral("4\r\n\"12345青葉台教室\"\r\n1\r\n0\r\n\"%1\"\r\n\"sensei\"\r\n0\r\n\"\"\r\n0\r\n0\r\n")
+    // Texts in quotes, numbers with the characters they were written with
+    // (00012 must not become 12), empty items as empty lines.
+    const QString expected = QStringLiteral("4\r\n00012\r\n1\r\n\r\n\"%1\"\r\n\"sensei\"\r\n0\r\n\r\n0\r\n0\r\n")
                                  .arg(other);
     EXPECT_EQ(readAll(common), *cp932::encode(expected));
     EXPECT_EQ(teacherpanel::keyFileFolder(G.dataRoot), other);

@@ -1,0 +1,7 @@
+#pragma once
+// The operating system's reason for a failed file operation, for messages
+// that teachers read: the common reasons in Japanese, the rest as the system
+// words them.
+#include <QString>
+
+QString systemReason(int err);
