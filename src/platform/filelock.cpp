@@ -1,5 +1,7 @@
 #include "filelock.h"
 
+#include "systemreason.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -27,7 +29,7 @@ bool setLock(int fd, short type, int* err)
 
 QString systemText(int err)
 {
-    return QString::fromLocal8Bit(std::strerror(err));
+    return systemReason(err);
 }
 }
 

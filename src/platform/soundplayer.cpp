@@ -37,6 +37,10 @@ QString openOutput()
         return QString();
     if (!o.ready) {
         SDL_SetMainReady();
+        // SDL would catch SIGINT and SIGTERM and turn them into a quit
+        // event that nobody reads: Ctrl+C and a shutdown must end the
+        // program as they do before the first sound.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return QStringLiteral("音声装置を使えません：%1").arg(sdlError());
         o.ready = true;

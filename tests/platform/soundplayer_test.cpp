@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,4 +62,31 @@ TEST(SoundPlayer, FailuresComeBackAsClearTexts)
     const QString folder = dir.path() + QStringLiteral("/.wav");
     QDir().mkpath(folder);
     EXPECT_FALSE(playWaveFile(folder).isEmpty());
+}
+
+TEST(SoundPlayer, SignalsStillEndTheProgramAfterASound)
+{
+    // SDL would otherwise catch SIGINT and SIGTERM and turn them into an
+    // event nobody reads: Ctrl+C and a shutdown would no longer end it.
+    QTemporaryDir dir;
+    const QString wav = dir.path() + QStringLiteral("/pin.wav");
+    writeBytes(wav, synthesiseWave({{880, 50}}));
+    for (int sig : {SIGTERM, SIGINT}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(SOUND_HELPER), {wav});
+        ASSERT_TRUE(p.waitForStarted(30000));
+        ASSERT_TRUE(p.waitForReadyRead(30000)) << p.readAllStandardError().toStdString();
+        ASSERT_EQ(p.readAllStandardOutput().trimmed(), QByteArray("played"));
+        ::kill(pid_t(p.processId()), sig);
+        const bool ended = p.waitForFinished(10000);
+        if (!ended) {
+            p.kill();
+            p.waitForFinished();
+        }
+        EXPECT_TRUE(ended) << "signal " << sig;
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << "signal " << sig;
+    }
 }

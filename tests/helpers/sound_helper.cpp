@@ -1,0 +1,26 @@
+// A program that has played a sound: plays one short wave on the real
+// player (SDL's dummy driver in the tests), prints "played" and then waits
+// in its event loop until a signal ends it.
+//
+//   sound_helper <wave file>
+#include "platform/services.h"
+#include "platform/soundplayer.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    installRealServices();
+    if (argc < 2)
+        return 2;
+    const QString error = playWaveFile(QString::fromLocal8Bit(argv[1]));
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    std::printf("played\n");
+    std::fflush(stdout);
+    return app.exec();
+}
