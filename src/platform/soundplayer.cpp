@@ -2,12 +2,15 @@
 
 #include "services.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QFile>
 #include <QFileInfo>
 #include <SDL.h>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -24,6 +27,62 @@ Output& output()
     static Output o;
     return o;
 }
+
+// Holds the learner's clicks and keys back while a sound plays and hands
+// them on, in their order, once it has ended: the screen does not respond
+// while a sound plays, and no handler may run inside the one that plays it.
+// The window system's queue keeps its input anyway (the wait excludes user
+// input events); this catches what reaches the application otherwise.
+class InputHold : public QObject {
+public:
+    InputHold()
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~InputHold() override
+    {
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeEventFilter(this);
+        for (Held& h : held_)
+            if (h.receiver)
+                QCoreApplication::postEvent(h.receiver, h.event.release());
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* e) override
+    {
+        if (!e->spontaneous() || !isUserInput(e->type()))
+            return false;
+        held_.push_back({QPointer<QObject>(receiver), std::unique_ptr<QEvent>(e->clone())});
+        return true;
+    }
+
+private:
+    struct Held {
+        QPointer<QObject> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+    std::vector<Held> held_;
+
+    static bool isUserInput(QEvent::Type t)
+    {
+        switch (t) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
 
 QString sdlError()
 {
@@ -122,8 +181,10 @@ QString playWaveFile(const QString& path)
     const qint64 limit = soundMs + deviceMs + 2000;
     qint64 drainedAt = -1;
     QString result;
+    // Timers and painting go on; clicks and keys wait for the end.
+    InputHold hold;
     for (;;) {
-        yieldToEvents();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         const qint64 t = clock.elapsed();
         if (SDL_GetAudioDeviceStatus(o.device) == SDL_AUDIO_STOPPED) {
             result = QStringLiteral("音声装置が止まりました（%1）").arg(shown);

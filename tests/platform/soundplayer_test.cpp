@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
@@ -89,4 +92,33 @@ TEST(SoundPlayer, SignalsStillEndTheProgramAfterASound)
         EXPECT_TRUE(ended) << "signal " << sig;
         EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << "signal " << sig;
     }
+}
+
+TEST(SoundPlayer, ClicksAndKeysDuringASoundAreHandledAfterIt)
+{
+    QTemporaryDir dir;
+    const QString wav = dir.path() + QStringLiteral("/pin.wav");
+    writeBytes(wav, synthesiseWave({{880, 300}}));
+    QWidget form;
+    auto* button = new QPushButton(QStringLiteral("O.K."), &form);
+    auto* edit = new QLineEdit(&form);
+    edit->move(0, 40);
+    form.show();
+    edit->setFocus();
+    std::vector<QString> order;
+    QObject::connect(button, &QPushButton::clicked, [&] { order.push_back(QStringLiteral("click")); });
+    int ticks = 0;
+    QTimer::singleShot(40, [&] {
+        ++ticks;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A);
+    });
+    const QString error = playWaveFile(wav);
+    order.push_back(QStringLiteral("sound ended"));
+    ASSERT_EQ(error, QString());
+    EXPECT_EQ(ticks, 1) << "timers run while the sound plays";
+    EXPECT_EQ(edit->text(), QString()) << "the key waits for the end of the sound";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("sound ended"), QStringLiteral("click")}));
+    EXPECT_EQ(edit->text(), QStringLiteral("a")) << "held input is not lost";
 }
