@@ -1,5 +1,8 @@
 #include "forms.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QEvent>
 #include <QEventLoop>
 #include <QHash>
@@ -96,6 +99,18 @@ Form* Forms::load(const QString& name)
     return f;
 }
 
+namespace {
+// Without a window manager showMaximized() does nothing, and a form would
+// keep the size its contents gave it: the form takes the screen's available
+// size itself.
+void fitToScreen(Form* f)
+{
+    const QScreen* s = f->screen() ? f->screen() : QGuiApplication::primaryScreen();
+    if (s)
+        f->setGeometry(s->availableGeometry());
+}
+}
+
 Form* Forms::show(const QString& name)
 {
     Form* f = load(name);
@@ -112,9 +127,11 @@ void Forms::show(Form* f)
     switch (f->style()) {
     case Form::Style::MaximisedBorderless:
         f->setWindowFlag(Qt::FramelessWindowHint, true);
+        fitToScreen(f);
         f->showMaximized();
         break;
     case Form::Style::MaximisedWithBorder:
+        fitToScreen(f);
         f->showMaximized();
         break;
     case Form::Style::Dialog:
