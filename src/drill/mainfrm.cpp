@@ -1,5 +1,7 @@
 #include "mainfrm.h"
 
+#include "platform/collation.h"
+
 #include "frmsyuuryou.h"
 #include "questioncycle.h"
 #include "foundation/basefrm.h"
@@ -7,6 +9,7 @@
 #include "foundation/gradefile.h"
 #include "foundation/sounds.h"
 #include "foundation/state.h"
+#include "platform/collation.h"
 #include "platform/colour.h"
 #include "platform/fonts.h"
 #include "platform/services.h"
@@ -218,10 +221,10 @@ void MainFrm::buildAnswerControls()
     ListNuritubusi2 = new QListWidget(p);
     ListNuritubusi2->setObjectName(QStringLiteral("ListNuritubusi2"));
     ListNuritubusi2->setGeometry(x + w / 2 + 5, 180, w / 2 - 5, 320);
-    for (QListWidget* l : {ListNuritubusi, ListNuritubusi2}) {
-        l->setSortingEnabled(true);
+    // Sorted lists: filled in Japanese order (answerLists), not by the
+    // list widget's own sort, which compares code points.
+    for (QListWidget* l : {ListNuritubusi, ListNuritubusi2})
         l->setFont(uiFont(14));
-    }
     // A click on an item (also on the one already chosen), or a choice made
     // with the keys.  A list that merely gets the focus chooses nothing.
     connect(ListNuritubusi, &QListWidget::itemClicked, this, &MainFrm::ListNuritubusi_Click);
@@ -385,6 +388,8 @@ bool MainFrm::readRegions()
     G.regionCount = Var(regions_.count);
     QStringList names, seconds;
     answerListItems(regions_, G.currentStep, G.stepCount, names, seconds);
+    sortJapanese(names);
+    sortJapanese(seconds);
     const QSignalBlocker b1(ListNuritubusi), b2(ListNuritubusi2);
     ListNuritubusi->addItems(names);
     ListNuritubusi2->addItems(seconds);

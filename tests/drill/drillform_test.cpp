@@ -162,6 +162,25 @@ TEST_F(DrillForm, RightClicksFinishTheDrillAndRecordIt)
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("BASEFRM")));
 }
 
+TEST_F(DrillForm, AnswerListsAreInJapaneseOrder)
+{
+    QString text = fixture::regionText();
+    text.replace(QStringLiteral("\"アルタ\",\"アルタ川\""), QStringLiteral("\"ラウム盆地\",\"カレス州\""));
+    text.replace(QStringLiteral("\"ベルナ\",\"*\""), QStringLiteral("\"ヴィント地方\",\"*\""));
+    text.replace(QStringLiteral("\"セロ\",\"セロ山\""), QStringLiteral("\"ガルト州\",\"ガルト川\""));
+    writeFile(QStringLiteral("prog/Talvora/開発.txt"), text);
+    MainFrm* f = startDrill(3);
+    ASSERT_NE(f, nullptr);
+    QStringList names, seconds;
+    for (int i = 0; i < f->ListNuritubusi->count(); ++i)
+        names << f->ListNuritubusi->item(i)->text();
+    for (int i = 0; i < f->ListNuritubusi2->count(); ++i)
+        seconds << f->ListNuritubusi2->item(i)->text();
+    // By code point ヴ would come last and カ before ガ.
+    EXPECT_EQ(names, (QStringList{"ヴィント地方", "ガルト州", "ラウム盆地"}));
+    EXPECT_EQ(seconds, (QStringList{"ガルト川", "カレス州"}));
+}
+
 TEST_F(DrillForm, NamingStepJudgesTheChosenNames)
 {
     MainFrm* f = startDrill(3);
