@@ -3,6 +3,9 @@
 #include "editions/editions.h"
 #include "foundation/settings.h"
 #include "support/fakes.h"
+#include "platform/dates.h"
+
+#include <QFile>
 
 // The demo installation that ./run.sh lays out loads in every edition.
 class DemoInstallation : public ProgramTest {};
@@ -31,5 +34,28 @@ TEST_F(DemoInstallation, LoadsInEveryEdition)
             EXPECT_TRUE(G.teacherPassword.isEmpty());
         else
             EXPECT_FALSE(G.teacherPassword.toText().isEmpty());
+    }
+}
+
+TEST_F(DemoInstallation, SamplePlaysLieBeforeTheMomentOfTheLayout)
+{
+    // A morning run, and one just after midnight.
+    for (const QTime& at : {QTime(8, 30), QTime(0, 0, 3)}) {
+        const QDateTime laidOutAt(QDate(2026, 12, 12), at);
+        const QString demo = path(QStringLiteral("demo") + at.toString(QStringLiteral("HHmmss")));
+        layOutDemo(demo, QString(), QStringLiteral(EDITIONS_SOURCE_DIR), laidOutAt);
+        QFile f(demo + QStringLiteral("/data/Talvora/成績累積データ.dat"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        ASSERT_GT(bytes.size(), 0);
+        int today = 0;
+        for (qsizetype at = 0; at + kGradeRecordSize <= bytes.size(); at += kGradeRecordSize) {
+            const GradeRecord r = decodeGradeRecord(bytes.constData() + at);
+            const QDateTime played(oaToDate(r.date), oaToTime(r.time));
+            EXPECT_LT(played, laidOutAt) << played.toString(Qt::ISODate).toStdString();
+            if (played.date() == laidOutAt.date())
+                ++today;
+        }
+        EXPECT_GT(today, 0) << "the listings of today have something to show";
     }
 }

@@ -11,6 +11,7 @@
 #include "platform/textfile.h"
 
 #include <QDate>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -144,7 +145,7 @@ QString utf8File(const QString& path)
 // Three weeks of plays by the listed learners, so that the counts, rankings
 // and listings have something to show.  Written only when the edition has no
 // grade file yet, so the plays of earlier demo runs stay.
-void writeSampleGrades(const QString& path, int stepCount, const QString& standards)
+void writeSampleGrades(const QString& path, int stepCount, const QString& standards, const QDateTime& laidOutAt)
 {
     if (QFile::exists(path))
         return;
@@ -165,13 +166,18 @@ void writeSampleGrades(const QString& path, int stepCount, const QString& standa
         return int((seed >> 8) % quint32(n));
     };
     QByteArray bytes;
-    const QDate today = QDate::currentDate();
+    const QDate today = laidOutAt.date();
+    // Today's plays lie between midnight and the moment of the layout, so a
+    // morning's demo lists no plays from the future.
+    const int secondsToday = laidOutAt.time().msecsSinceStartOfDay() / 1000;
     for (int day = 21; day >= 0; --day) {
-        const int plays = day == 0 ? 6 : 4 + next(8);
+        const int plays = day == 0 ? std::min(6, secondsToday) : 4 + next(8);
         for (int k = 0; k < plays; ++k) {
             GradeRecord r;
             r.date = toOaDate(today.addDays(-day));
-            r.time = toOaTime(QTime(15 + k % 5, next(60), next(60)));
+            const QTime afternoon(15 + k % 5, next(60), next(60));
+            r.time = toOaTime(day > 0 ? afternoon
+                                      : QTime(0, 0).addSecs(int(qint64(secondsToday) * k / plays)));
             r.learner = qint16(1 + next(20));
             r.step = qint16(2 + next(stepCount - 1));
             // Mostly around the pass time, now and then a time-out.
@@ -196,7 +202,8 @@ void copyProgram(const QString& from, const QString& to)
 }
 }
 
-void layOutDemo(const QString& demoFolder, const QString& programsFolder, const QString& editionsSource)
+void layOutDemo(const QString& demoFolder, const QString& programsFolder, const QString& editionsSource,
+                const QDateTime& laidOutAt)
 {
     const QString demo = QDir(demoFolder).absolutePath();
     const QString dataRoot = demo + QStringLiteral("/data/");
@@ -212,7 +219,7 @@ void layOutDemo(const QString& demoFolder, const QString& programsFolder, const 
     for (const QString& ed : kEditions) {
         const int steps = ed == QStringLiteral("Dravik") ? 3 : 9;
         write(dataRoot + ed + QStringLiteral("/タイム回数データ.txt"), standardsTable(steps));
-        writeSampleGrades(dataRoot + ed + QStringLiteral("/成績累積データ.dat"), steps, standardsTable(steps));
+        writeSampleGrades(dataRoot + ed + QStringLiteral("/成績累積データ.dat"), steps, standardsTable(steps), laidOutAt);
         const QString folder = demo + u'/' + ed;
         QDir().mkpath(folder);
         const QString regions = editionsSource + u'/' + ed + QStringLiteral("/regions.txt");

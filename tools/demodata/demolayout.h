@@ -1,9 +1,12 @@
 #pragma once
+#include <QDateTime>
 #include <QString>
 
 // Lays out a complete demo installation in demoFolder: the path file, the
 // data root "data/" with its settings, roster and tables, and one program
 // folder per edition.  The programs are copied from programsFolder when it
 // is not empty (tests leave it empty); the region files come from the
-// editions' sources.  Throws DataFileError.
-void layOutDemo(const QString& demoFolder, const QString& programsFolder, const QString& editionsSource);
+// editions' sources.  The sample plays of three weeks all lie before
+// laidOutAt.  Throws DataFileError.
+void layOutDemo(const QString& demoFolder, const QString& programsFolder, const QString& editionsSource,
+                const QDateTime& laidOutAt = QDateTime::currentDateTime());
