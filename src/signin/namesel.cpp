@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLockFile>
+#include <unistd.h>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -438,11 +439,17 @@ LauncherCommand launcherCommand(const QString& programFolder, int devFolderMode)
     return c;
 }
 
-QString secondCopyLockPath()
+QString secondCopyLockPath(unsigned user)
 {
     const QString program = QDir::cleanPath(services().programFolder) + u'/' + edition().name;
     const QByteArray key = QCryptographicHash::hash(program.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
-    return QDir::tempPath() + u'/' + edition().name + u'-' + QString::fromLatin1(key) + QStringLiteral(".lock");
+    return QDir::tempPath() + u'/' + edition().name + u'-' + QString::number(user) + u'-' + QString::fromLatin1(key)
+        + QStringLiteral(".lock");
+}
+
+QString secondCopyLockPath()
+{
+    return secondCopyLockPath(unsigned(::getuid()));
 }
 
 bool anotherCopyRunning()

@@ -96,5 +96,8 @@ LauncherCommand launcherCommand(const QString& programFolder, int devFolderMode)
 // folder) is running.  The first caller of a run takes a lock that lasts
 // until the program ends, so later visits of the sign-in form pass.
 bool anotherCopyRunning();
-// The lock file that anotherCopyRunning takes.
+// The lock file that anotherCopyRunning takes for the given user (the one
+// running the program by default).  It is kept per user: another user's
+// copy, running or dead, on the same machine never stops this one.
+QString secondCopyLockPath(unsigned user);
 QString secondCopyLockPath();

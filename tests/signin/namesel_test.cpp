@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLockFile>
+#include <unistd.h>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -385,6 +386,18 @@ TEST_F(NameselTest, TheOlderRevisionRefusesASecondRunningCopy)
     EXPECT_NO_THROW(open());
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(programEnds, 1);
+}
+
+TEST_F(NameselTest, AnotherUsersCopyNeverStopsTheOlderRevision)
+{
+    useEdition(QStringLiteral("Sembrin"));
+    // Another user's copy of the same program on this machine holds its lock
+    // (or died and left it, in a file this user may not remove).
+    QLockFile otherUsersCopy(secondCopyLockPath(unsigned(::getuid()) + 1));
+    ASSERT_TRUE(otherUsersCopy.tryLock(0));
+    EXPECT_NO_THROW(open());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(programEnds, 0);
 }
 
 TEST_F(NameselTest, ThePrintButtonShowsOnlyInTheOlderRevisionWithThePrintSwitch)
