@@ -8,6 +8,8 @@
 #include "platform/textfile.h"
 
 #include <QDir>
+#include <cmath>
+#include <limits>
 
 namespace {
 // The product line's name; a path holding it is never a development folder.
@@ -61,6 +63,17 @@ QString devDataRoot(const QString& programFolder)
     return programFolder.left(first + 1) + kDevDataPath;
 }
 
+namespace {
+// A window of days reaches back from now over dates: more days than any
+// calendar holds is no window but a mistake in the file.
+void checkDays(const ItemReader& in, const Var& days)
+{
+    constexpr double kMostDays = 1e9;
+    if (!(std::fabs(days.toDouble()) <= kMostDays))
+        in.fail(QStringLiteral("日数 %1 が大きすぎます。").arg(days.toText()));
+}
+}
+
 void loadStandardsTable(const QString& path)
 {
     ItemReader in = ItemReader::open(path);
@@ -73,13 +86,19 @@ void loadStandardsTable(const QString& path)
         }
         G.passTimeA[r] = in.nextInt32();
         G.passTimeB[r] = in.nextInt32();
+        // Five times the lowest pass time is the drill's time limit.
+        if (qint64(G.passTimeB[r]) * 5 > std::numeric_limits<qint32>::max()
+            || qint64(G.passTimeB[r]) * 5 < std::numeric_limits<qint32>::min())
+            in.fail(QStringLiteral("最低タイム %1 が大きすぎます（その5倍が制限時間です）。").arg(G.passTimeB[r]));
         G.targetPoints[r] = in.nextInt32();
         G.targetPlays[r] = in.nextInt16();
         G.pointRate[r] = in.nextSingle();
         G.overdoPlayLimit[r] = in.next();
         G.overdoPointLimit[r] = in.next();
         G.passJudgeDays[r] = in.next();
+        checkDays(in, G.passJudgeDays[r]);
         G.overdoJudgeDays[r] = in.next();
+        checkDays(in, G.overdoJudgeDays[r]);
         G.standardsSpare10[r] = in.next();
         G.standardsSpare11[r] = in.next();
         G.standardsSpare12[r] = in.next();

@@ -84,13 +84,24 @@ bool fitsTables(int s, int l) { return s >= 0 && s <= kMaxStep && l >= 0 && l <=
 
 // The day of a date that passed the keep test (not below 0), without the
 // library's floor in the record loop; a date beyond any calendar has no day.
+// A date that is no real day (infinite, or beyond any calendar) is no day.
 inline qint64 dayOf(double d)
 {
-    return d < 1e15 ? qint64(d) : -1;
+    return isRealDay(d) ? qint64(d) : -1;
 }
 inline bool wholeDay(double d)
 {
-    return d < 1e15 && double(qint64(d)) == d;
+    return isRealDay(d) && double(qint64(d)) == d;
+}
+
+// Sums of points stop at the ends of their range instead of wrapping round.
+inline qint32 saturated(qint64 v)
+{
+    return qint32(std::clamp<qint64>(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+}
+inline void addPoints(qint32& sum, qint32 points)
+{
+    sum = saturated(qint64(sum) + points);
 }
 
 // Little-endian loads for the record loop.
@@ -229,7 +240,7 @@ void keepInputs(StatisticsCache& c, const Inputs& in)
 inline void countRecord(StepRule& rule, const Inputs& in, int i, qint32 t, double d, int sign = 1)
 {
     const bool play = t < kPlayLimitSeconds;
-    const qint32 points = sign * rule.points(t);
+    const qint32 points = saturated(qint64(sign) * rule.points(t));
     if (play)
         G.totalPlays[i] = qint16(G.totalPlays[i] + sign);
     // Dates are whole days: a window of N days holds today and the N − 1
@@ -237,18 +248,18 @@ inline void countRecord(StepRule& rule, const Inputs& in, int i, qint32 t, doubl
     if (d > rule.recentCut) {
         if (play)
             G.recentPlays[i] = qint16(G.recentPlays[i] + sign);
-        G.recentPoints[i] += points;
+        addPoints(G.recentPoints[i], points);
     }
     if (d > rule.overdoCut) {
         if (play)
             G.overdoPlays[i] = qint16(G.overdoPlays[i] + sign);
-        G.overdoPoints[i] += points;
+        addPoints(G.overdoPoints[i], points);
     }
-    G.totalPoints[i] += points;
+    addPoints(G.totalPoints[i], points);
     if (dayOf(d) == in.todayDay) {
         if (play)
             G.todayPlays[i] += float(sign);
-        G.todayPoints[i] += points;
+        addPoints(G.todayPoints[i], points);
     }
 }
 
@@ -410,8 +421,10 @@ void rebuildFrom(StatisticsCache& c, const char* buf, qint64 count, Inputs& in)
         if (o < old.size() && old[o] == i)
             ++o;
         qint32 best = kNoRecord;
-        qint32 plays = 0, points = 0, recentPlays = 0, recentPoints = 0, overdoPlays = 0, overdoPoints = 0,
-               todayPlays = 0, todayPoints = 0;
+        // Points add up in 64 bits (20000 records of the largest points
+        // cannot overflow them) and are cut to the tables' range once.
+        qint32 plays = 0, recentPlays = 0, overdoPlays = 0, todayPlays = 0;
+        qint64 points = 0, recentPoints = 0, overdoPoints = 0, todayPoints = 0;
         for (; k < entries.size() && entries[k].index == i; ++k) {
             const Entry& e = entries[k];
             best = std::min(best, e.result);
@@ -421,7 +434,7 @@ void rebuildFrom(StatisticsCache& c, const char* buf, qint64 count, Inputs& in)
             const qint32 recent = -qint32((e.flags & kRecent) >> 2);   // all ones or zero
             const qint32 overdo = -qint32((e.flags & kOverdo) >> 3);
             const qint32 today = -qint32((e.flags & kToday) >> 4);
-            const qint32 pts = e.points & -kept;
+            const qint64 pts = qint64(e.points & -kept);
             plays += play;
             points += pts;
             recentPlays += play & recent;
@@ -432,13 +445,13 @@ void rebuildFrom(StatisticsCache& c, const char* buf, qint64 count, Inputs& in)
             todayPoints += pts & today;
         }
         G.totalPlays[i] = qint16(plays);
-        G.totalPoints[i] = points;
+        G.totalPoints[i] = saturated(points);
         G.recentPlays[i] = qint16(recentPlays);
-        G.recentPoints[i] = recentPoints;
+        G.recentPoints[i] = saturated(recentPoints);
         G.overdoPlays[i] = qint16(overdoPlays);
-        G.overdoPoints[i] = overdoPoints;
+        G.overdoPoints[i] = saturated(overdoPoints);
         G.todayPlays[i] = float(todayPlays);
-        G.todayPoints[i] = todayPoints;
+        G.todayPoints[i] = saturated(todayPoints);
         G.learnerBestTimes[i] = Var(best);
         reached.push_back(i);
     }

@@ -25,8 +25,17 @@ double toOaDateTime(const QDateTime& dt)
     return toOaDate(dt.date()) + toOaTime(dt.time());
 }
 
+bool isRealDay(double oa)
+{
+    constexpr double kFirstDay = -657434;   // 100-01-01
+    constexpr double kAfterLastDay = 2958466; // 10000-01-01
+    return oa > kFirstDay - 1 && oa < kAfterLastDay;
+}
+
 QDate oaToDate(double oa)
 {
+    if (!isRealDay(oa))
+        return QDate();
     // Negative dates count the fraction away from the epoch, so the day is
     // the whole part truncated towards zero.
     return kEpoch.addDays(qint64(std::trunc(oa)));
@@ -34,6 +43,8 @@ QDate oaToDate(double oa)
 
 QTime oaToTime(double oa)
 {
+    if (!isRealDay(oa))
+        return QTime(0, 0);
     const double frac = std::fabs(oa - std::trunc(oa));
     qint64 secs = qint64(std::llround(frac * 86400.0));
     if (secs >= 86400)

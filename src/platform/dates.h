@@ -9,7 +9,12 @@
 double toOaDate(const QDate& d);
 double toOaTime(const QTime& t);
 double toOaDateTime(const QDateTime& dt);
-// The day part of an 8-byte date (times of day of negative dates included).
+// True when an 8-byte date is a day of the calendar (1 January 100 to
+// 31 December 9999, the range of the runtime's dates); an infinite or absurd
+// value read from a file is no date.
+bool isRealDay(double oa);
+// The day part of an 8-byte date (times of day of negative dates included);
+// an invalid QDate when it is no real day.
 QDate oaToDate(double oa);
 // The time-of-day part, to the nearest second.
 QTime oaToTime(double oa);

@@ -8,6 +8,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <unistd.h>
 #include <fcntl.h>
@@ -358,7 +359,10 @@ qint16 ItemReader::nextInt16()
 
 float ItemReader::nextSingle()
 {
-    return float(next().toDouble());
+    const double v = next().toDouble();
+    if (!(std::fabs(v) <= double(std::numeric_limits<float>::max())))
+        fail(QStringLiteral("数値が大きすぎます。"));
+    return float(v);
 }
 
 QString ItemReader::nextText()

@@ -164,6 +164,38 @@ TEST_F(SettingsTest, AStandardsTableOf36LinesLoadsAndOf37IsRefused)
     EXPECT_TRUE(msg.contains(QStringLiteral("37行目"))) << msg.toStdString();
 }
 
+TEST_F(SettingsTest, AbsurdStandardsAreRefusedWithTheirLine)
+{
+    // Step 2's line (the file's third) holds one value no arithmetic of the
+    // program can take.
+    struct Case { const char* line; const char* why; };
+    const Case cases[] = {
+        {"62,2147483647,50,3,1.5,10,,7,1,,,", "最低タイム"},   // five times it is the time limit
+        {"62,-429496730,50,3,1.5,10,,7,1,,,", "最低タイム"},
+        {"62,32,50,3,1e39,10,,7,1,,,", "大きすぎます"},        // beyond a single
+        {"62,32,50,3,1.5,10,,1e300,1,,,", "日数"},
+        {"62,32,50,3,1.5,10,,7,-1e300,,,", "日数"},
+    };
+    for (const Case& c : cases) {
+        QStringList lines = standardsTable(9).split(QStringLiteral("\r\n"));
+        lines[2] = QString::fromUtf8(c.line);
+        writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), lines.join(QStringLiteral("\r\n")));
+        messages.clear();
+        programEnds = 0;
+        const QString msg = loadExpectingFailure();
+        EXPECT_EQ(messages.empty() ? QString() : messages.back().title, QStringLiteral("設定ファイルの誤り"));
+        EXPECT_TRUE(msg.contains(QStringLiteral("タイム回数データ.txt"))) << c.line << ": " << msg.toStdString();
+        EXPECT_TRUE(msg.contains(QStringLiteral("3行目"))) << c.line << ": " << msg.toStdString();
+        EXPECT_TRUE(msg.contains(QString::fromUtf8(c.why))) << c.line << ": " << msg.toStdString();
+    }
+    // The largest values the program can still take load.
+    QStringList lines = standardsTable(9).split(QStringLiteral("\r\n"));
+    lines[2] = QStringLiteral("62,429496729,50,3,3e38,10,,1000000,1000000,,,");
+    writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), lines.join(QStringLiteral("\r\n")));
+    Main1::LoadSettings();
+    EXPECT_EQ(G.passTimeB[2], 429496729);
+}
+
 TEST_F(SettingsTest, BadSettingsFilesAreNamedInAMessageAndEndTheProgram)
 {
     struct Case { const char* file; QByteArray bytes; const char* expect; };

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <limits>
 #include <random>
 
 namespace {
@@ -97,6 +98,42 @@ TEST_F(StatisticsTest, TodayAndNowComeFromOneLookAtTheClock)
     Main1::CountPlays();
     EXPECT_EQ(G.todayPlays[at(2, 7)], 1.0f) << "a play of the day the rebuild saw is today's";
     EXPECT_EQ(G.overdoPlays[at(2, 7)], 1);
+}
+
+TEST_F(StatisticsTest, SumsOfPointsStopAtTheirLargestValue)
+{
+    // A multiplier so large that every play earns the most points a
+    // record can: two of them overflow a 32-bit sum.
+    G.pointRate[2] = 3e38f;
+    writeRecords({{0, 7, 2, 30}, {0, 7, 2, 31}, {1, 7, 2, 32}});
+    Main1::CountPlays();
+    const int i = at(2, 7);
+    for (qint32 sum : {G.totalPoints[i], G.recentPoints[i], G.todayPoints[i]})
+        EXPECT_EQ(sum, std::numeric_limits<qint32>::max());
+    EXPECT_EQ(G.totalPlays[i], 3);
+}
+
+TEST_F(StatisticsTest, DatesThatAreNoRealDayCountOnNoDay)
+{
+    // Records written by a damaged program: infinite and absurd dates.
+    std::vector<QByteArray> records;
+    for (double date : {std::numeric_limits<double>::infinity(), 1e300, 3e6, -std::numeric_limits<double>::infinity(),
+                        std::numeric_limits<double>::quiet_NaN()}) {
+        GradeRecord g = decodeGradeRecord(encode({0, 7, 2, 30}).constData());
+        g.date = date;
+        records.push_back(encodeGradeRecord(g));
+    }
+    QFile f(gradeFilePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    for (const QByteArray& r : records)
+        f.write(r);
+    f.close();
+    Main1::CountPlays();
+    EXPECT_EQ(G.todayPlays[at(2, 7)], 0.0f) << "no such record is of today";
+    for (double date : {std::numeric_limits<double>::infinity(), 1e300, 3e6, -1e300})
+        EXPECT_FALSE(oaToDate(date).isValid()) << date;
+    EXPECT_EQ(oaToDate(toOaDate(QDate(9999, 12, 31))), QDate(9999, 12, 31));
+    EXPECT_EQ(oaToDate(toOaDate(QDate(100, 1, 1)) - 0.5), QDate(100, 1, 1));
 }
 
 TEST_F(StatisticsTest, ResultsOfSixThousandSecondsEarnPointsButAreNoPlays)
