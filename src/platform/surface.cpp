@@ -141,7 +141,6 @@ PictureBox::PictureBox(QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFontName(QString());
     fitImage(size());
 }
 
@@ -420,7 +419,6 @@ bool Printer::endDoc()
 
     QPrinter& device = *target.device;
     device.setResolution(int(dpi));
-    device.setFullPage(true);
     device.setCopyCount(copies_);
     QPageSize::PageSizeId id = QPageSize::A4;
     paperOfCode(paperSize_, id);
@@ -430,6 +428,10 @@ bool Printer::endDoc()
         : QPageSize(id);
     device.setPageLayout(QPageLayout(size, orientation_ == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0)));
+    // After the layout, which would otherwise bring back the printer's own
+    // margins: the origin is the paper's corner, and the fixed margin below
+    // puts the drawable area in the same place on every printer.
+    device.setFullPage(true);
 
     QPainter p;
     if (!p.begin(&device))
