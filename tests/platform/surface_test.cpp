@@ -249,6 +249,12 @@ TEST_F(PrinterTest, DrawingLandsOnThePaperInsideTheMargin)
     printer().line(0, 1440, printer().width(), 1440);
     printer().setDrawWidth(60);
     printer().pset(1440, 2880, 0);
+    // Text in 24 points, its top-left corner three inches down.
+    printer().setFontSize(24);
+    const QString text = QStringLiteral("地図ドリル");
+    const QRectF box(18, (360 + 4320) / 20.0, printer().textWidth(text) / 20, printer().textHeight(text) / 20);
+    printer().printAt(0, 4320, text);
+    EXPECT_NEAR(box.height(), 24 * 1.1, 24 * 0.3) << "24 points high, give or take the line's spacing";
     ASSERT_TRUE(printer().endDoc());
     ASSERT_EQ(pdf.jobs.size(), 1u);
     // Read back at 72 dpi: one pixel a point, 20 twips.
@@ -269,6 +275,19 @@ TEST_F(PrinterTest, DrawingLandsOnThePaperInsideTheMargin)
     // The dot: 60 pixels (7.2 points) wide round ((360 + 1440) / 20, (360 + 2880) / 20).
     EXPECT_TRUE(dark(90, 162));
     EXPECT_FALSE(dark(90, 170));
+    // The text's ink lies inside its measured box, and fills it from left to right.
+    int inside = 0, outside = 0, rightHalf = 0;
+    const QRect around = box.toAlignedRect().adjusted(-12, -12, 12, 12);
+    for (int y = around.top(); y <= around.bottom(); ++y)
+        for (int x = around.left(); x <= around.right(); ++x)
+            if (dark(x, y)) {
+                const bool in = box.adjusted(-1, -1, 1, 1).contains(x + 0.5, y + 0.5);
+                ++(in ? inside : outside);
+                rightHalf += in && x > box.center().x();
+            }
+    EXPECT_GT(inside, 100);
+    EXPECT_GT(rightHalf, inside / 4);
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(PrinterTest, NewPageStartsFurtherPagesAndEachJobIsItsOwnFile)
