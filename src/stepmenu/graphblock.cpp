@@ -53,7 +53,7 @@ GraphPlays graphPlays(const std::vector<GradeRecord>& records, const GraphPassIn
 
     // The school's figures and the learner's dots, from every record.
     int c = 0;
-    double lastBestY = -99999;
+    double lastBestY = 0;
     for (const GradeRecord& r : records) {
         if (!accepted(r, in, since))
             continue;
@@ -76,7 +76,9 @@ GraphPlays graphPlays(const std::vector<GradeRecord>& records, const GraphPassIn
         const double along = p.playCount > 0 ? 0.7 * c / p.playCount : 0.0;
         const double x = (0.2 + along) * in.u;
         const double y = (0.8 - 0.7 * double(r.result) / p.timeAxisMax) * in.v;
-        const bool best = y > lastBestY;
+        // The first play is always a best, however far above the chart a
+        // very slow one lies.
+        const bool best = p.bests.empty() || y > lastBestY;
         if (best) {
             p.bests.push_back({y, x, secondsText(r.result), r.date});
             lastBestY = y;
