@@ -267,12 +267,17 @@ bool GraphPanel::Command21(int index)
     if (!readGradeFile())
         return false;
 
+    // The steps chosen now are drawn, whatever is chosen while the draw
+    // yields.
+    std::vector<int> chosen;
+    for (int i = 1; i <= List3->count(); ++i)
+        if (List3->item(i - 1)->isSelected())
+            chosen.push_back(i);
+
     const double H = drawTarget_->height();
     drawY = 0.05 * H - 0.3 * H;
     bool finished = true;
-    for (int i = 1; i <= List3->count(); ++i) {
-        if (!List3->item(i - 1)->isSelected())
-            continue;
+    for (int i : chosen) {
         drawY += 0.3 * H;
         if (drawY > 0.9 * H) {
             if (toPrinter)
