@@ -148,6 +148,7 @@ void GraphPanel::selectFromCode(QListWidget* list, const std::vector<int>& rows)
 
 void GraphPanel::Command17_Click()
 {
+    Form::HandlerScope handler(menu_);
     if (drawing_)
         return;
     graphLearner = G.currentLearner;
@@ -191,6 +192,7 @@ void GraphPanel::List3_Click()
 
 void GraphPanel::Command24_Click(int index)
 {
+    Form::HandlerScope handler(menu_);
     if (drawing_ || index < 0 || index > 1)
         return;
     FlagScope running(drawing_);

@@ -96,16 +96,17 @@ TEST(GraphBlock, PlotsWithoutACountedPlayStandOnTheSecondsAxis)
 TEST(GraphBlock, TheNewest20000RecordsGiveTheCountAndEveryRecordTheDots)
 {
     // The learner's first play lies before the newest 20000 records: it is
-    // plotted and shifts the running count, but is not in the count.
+    // plotted and shifts the running count, but is not in the count.  The
+    // file is longer than 16-bit record numbers reach.
     GraphPassInput in = passInput();
     std::vector<GradeRecord> records{play(3, 5, 2, 70)};
-    records.resize(20001, play(3, 6, 2, 30));
+    records.resize(33000, play(3, 6, 2, 30));
     records.push_back(play(2, 5, 2, 60));
     const GraphPlays p = graphPlays(records, in);
     EXPECT_EQ(p.playCount, 1);
     ASSERT_EQ(p.dots.size(), 2u);
     EXPECT_DOUBLE_EQ(p.dots[1].x, (0.2 + 0.7 * 2) * in.u) << "right of the axis end";
-    EXPECT_EQ(p.schoolCount, 20002);
+    EXPECT_EQ(p.schoolCount, 33001);
 }
 
 TEST(GraphBlock, MoreThan10000BestsAreAllKept)

@@ -5,6 +5,7 @@
 #include "stepmenu/sortedlist.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -145,22 +146,22 @@ TEST_F(OwnPlaysMenu, ChoosingPersonalTimesListsOwnPlaysAndShowsTheGraphButton)
     EXPECT_EQ(m->Label5->text(), QStringLiteral("獲得ポイント（今まで順位）"));
 }
 
-TEST_F(OwnPlaysMenu, OnlyTheNewest20000RecordsAreListed)
+TEST_F(OwnPlaysMenu, OnlyTheNewest20000RecordsAreListedOfAFileBeyond32767Records)
 {
-    // Record 1 is the learner's; 20000 records of another learner follow.
-    QFile f(gradeFilePath());
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(encodeGradeRecord(playRecord(clock.date(), QTime(8, 0, 0), 1, 3, 77)));
+    // 33000 records: the learner's first play lies before the newest 20000,
+    // the second inside them, near the end of a file longer than 16-bit
+    // record numbers reach.
     const QByteArray other = encodeGradeRecord(playRecord(clock.date(), QTime(8, 0, 1), 2, 3, 60));
-    QByteArray block;
-    for (int i = 0; i < 19999; ++i)
-        block += other;
-    f.write(block);
-    f.write(encodeGradeRecord(playRecord(clock.date(), QTime(8, 30, 0), 1, 3, 66)));
-    f.close();
+    QByteArray bytes = encodeGradeRecord(playRecord(clock.date(), QTime(8, 0, 0), 1, 3, 77));
+    for (int r = 2; r <= 33000; ++r)
+        bytes += r == 32990 ? encodeGradeRecord(playRecord(clock.date(), QTime(8, 30, 0), 1, 3, 66)) : other;
+    writeBytes(QStringLiteral("data/Talvora/") + gradeFileName(), bytes);
+    ASSERT_EQ(QFileInfo(gradeFilePath()).size(), 33000 * kGradeRecordSize);
     seisekitime1* m = showMenu();
     m->Option2[2]->click();
     EXPECT_EQ(m->List5[3]->lines(), QStringList({QStringLiteral("2026/12/12 8:30:00  66秒")}));
+    EXPECT_EQ(m->List5[2]->count(), 0);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(OwnPlaysMenu, AnUnreadableRosterIsReportedAndTheListingStillRuns)
