@@ -302,11 +302,15 @@ bool GraphPanel::Command21(int index)
     }
     records_.clear();
     if (toPrinter) {
-        // A draw that stopped half way prints nothing.
-        if (finished)
-            printer().endDoc();
-        else
+        // A draw that stopped half way prints nothing.  A job that fails
+        // (its message has said why) stops the jobs of further learners,
+        // which would fail alike.
+        if (!finished)
             printer().killDoc();
+        else if (printer().jobOpen() && !printer().endDoc())
+            finished = false;
+        else
+            printer().endDoc();
     }
     drawTarget_ = nullptr;
     return finished;

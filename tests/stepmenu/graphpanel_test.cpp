@@ -196,6 +196,29 @@ TEST_F(GraphPanelTest, ClicksDuringADrawStartNoOtherAndClosingStopsIt)
     EXPECT_FALSE(g->drawing());
 }
 
+TEST_F(GraphPanelTest, AFailingJobIsReportedOnceAndStopsTheJobsOfFurtherLearners)
+{
+    PdfPrinter pdf(path(QStringLiteral("out")));
+    services().openPrintJob = [](const QString&) {
+        PrintTarget t;
+        t.error = QStringLiteral("用紙がありません。");
+        return t;
+    };
+    addToday(1, 2, 40);
+    signIn(9, QStringLiteral("佐々木先生"));
+    GraphPanel* g = openListing();
+    menu->Command17->click();
+    select(g->List3, {1});
+    select(g->List2, {0, 1, 2});
+    g->Command24[1]->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("用紙がありません。")));
+    EXPECT_EQ(g->graphLearner, g->List2->item(0)->data(Qt::UserRole).toInt()) << "no job for the others";
+    EXPECT_FALSE(printer().jobOpen());
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_FALSE(g->isHidden());
+}
+
 TEST_F(GraphPanelTest, AnUnreadableGradeFileIsReportedAndThePanelStaysUsable)
 {
     GraphPanel* g = openListing();
