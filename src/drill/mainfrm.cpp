@@ -1,7 +1,5 @@
 #include "mainfrm.h"
 
-#include "platform/collation.h"
-
 #include "frmsyuuryou.h"
 #include "questioncycle.h"
 #include "foundation/basefrm.h"

@@ -5,7 +5,6 @@
 
 #include <QCollator>
 #include <QDir>
-#include <QFile>
 #include <QLocale>
 #include <algorithm>
 
@@ -53,16 +52,15 @@ GraphRoster loadGraphRoster(const QString& path, const QDate& today, const Var& 
     GraphRoster out;
     QString text;
     {
-        QFile f(path);
-        if (!f.exists()) {
-            out.problems = DataFileError(path, QStringLiteral("ファイルがありません。")).message();
+        // Never blocks on what is not a regular file; a final DOS
+        // end-of-file mark is the end of the file.
+        QByteArray bytes;
+        try {
+            bytes = cp932::beforeEndMark(readDataFile(path));
+        } catch (const DataFileError& e) {
+            out.problems = e.message();
             return out;
         }
-        if (!f.open(QIODevice::ReadOnly)) {
-            out.problems = DataFileError(path, QStringLiteral("ファイルを開けません（%1）。").arg(f.errorString())).message();
-            return out;
-        }
-        const QByteArray bytes = f.readAll();
         qsizetype bad = 0;
         auto decoded = cp932::decode(bytes, &bad);
         if (!decoded) {

@@ -1,0 +1,35 @@
+// The graph's own roster reader on files an old editor or a mistake leaves:
+// a final DOS end-of-file mark, unquoted texts, and a FIFO in the file's place.
+#include "stepmenu/graphroster.h"
+
+#include "foundation/state.h"
+#include "platform/textfile.h"
+#include "support/fakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <sys/stat.h>
+
+class GraphRosterFiles : public ProgramTest {};
+
+TEST_F(GraphRosterFiles, AFinalEndMarkIsNoLineAndUnquotedNamesKeepTheirCharacters)
+{
+    QByteArray bytes = *cp932::encode(QStringLiteral("1,2015,0,0,007,0,,\r\n2,2016,0,0,\"二郎\",0,\"\",\"\"\r\n"));
+    bytes += "\x1A";
+    writeBytes(QStringLiteral("data/新名簿.txt"), bytes);
+    const GraphRoster r = loadGraphRoster(path(QStringLiteral("data/新名簿.txt")), QDate(2026, 12, 12), Var(4));
+    EXPECT_EQ(r.problems, QString());
+    EXPECT_EQ(r.lines.size(), 2u);
+    EXPECT_EQ(G.learnerNames[1], QStringLiteral("007"));
+}
+
+TEST_F(GraphRosterFiles, AFifoIsRefusedAtOnceAndNamed)
+{
+    QDir().mkpath(path(QStringLiteral("data")));
+    const QString fifo = path(QStringLiteral("data/新名簿.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const GraphRoster r = loadGraphRoster(fifo, QDate(2026, 12, 12), Var(4));
+    EXPECT_TRUE(r.lines.empty());
+    EXPECT_TRUE(r.problems.contains(QStringLiteral("新名簿.txt"))) << r.problems.toStdString();
+    EXPECT_TRUE(r.problems.contains(QStringLiteral("普通のファイルではありません"))) << r.problems.toStdString();
+}
