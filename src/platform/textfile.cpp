@@ -143,6 +143,11 @@ QByteArray fixedBytes(const QString& s, int n)
 
 ItemReader ItemReader::open(const QString& path)
 {
+    return ItemReader(readDataFileText(path), path);
+}
+
+QString readDataFileText(const QString& path)
+{
     QFile f(path);
     if (!f.exists())
         throw DataFileError(path, QStringLiteral("ファイルがありません。"));
@@ -155,7 +160,7 @@ ItemReader ItemReader::open(const QString& path)
         const int line = int(bytes.left(bad).count('\n')) + 1;
         throw DataFileError(path, QStringLiteral("Shift_JIS（CP932）ではない文字があります。"), line);
     }
-    return ItemReader(*text, path);
+    return *text;
 }
 
 ItemReader::ItemReader(const QString& text, const QString& pathForMessages)

@@ -40,6 +40,10 @@ std::optional<QString> decode(const QByteArray& bytes, qsizetype* badOffset = nu
 QByteArray fixedBytes(const QString& s, int n);
 }
 
+// The decoded text of a whole data file; throws DataFileError when it is
+// missing, unreadable or not CP932.
+QString readDataFileText(const QString& path);
+
 // Reads the items of one data file in order, by the runtime's rules: an
 // unquoted numeric item is a number, any other item a text, a missing one
 // empty.
