@@ -6,6 +6,8 @@
 #include "foundation/firstfrm.h"
 #include "foundation/frmver.h"
 #include "platform/forms.h"
+#include "signin/frmdata.h"
+#include "signin/frmtimedata.h"
 #include "signin/namesel.h"
 #include "stepmenu/seisekitime1.h"
 
@@ -26,4 +28,6 @@ void registerForms()
     reg<FrmSyuuryou>();
     reg<namesel>();
     reg<seisekitime1>();
+    reg<FrmData>();
+    reg<FrmTimeData>();
 }
