@@ -1,0 +1,216 @@
+#pragma once
+// Drawing surfaces: what the screens ask of a picture box that keeps its
+// drawing and of the printer, behind one interface, so that one drawing
+// routine serves the screen and the paper.
+//
+// Units: positions and sizes are twips (1/1440 inch) from the top-left corner
+// of the drawable area; font sizes are points; line widths (the pen of lines
+// and dots) are device pixels: 15 twips a pixel on the screen, the printer's
+// own resolution on paper.  Colours are COLORREF values (0x00BBGGRR).
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QPainter;
+
+class DrawSurface {
+public:
+    virtual ~DrawSurface() = default;
+
+    // Drawable width and height in twips.
+    virtual double width() const = 0;
+    virtual double height() const = 0;
+    // Twips per device pixel.
+    virtual double twipsPerPixel() const = 0;
+
+    // Font of the text that follows.
+    void setFontName(const QString& family) { fontName_ = family; }
+    QString fontName() const { return fontName_; }
+    void setFontSize(double points) { fontSize_ = points; }
+    double fontSize() const { return fontSize_; }
+    void setBold(bool b) { bold_ = b; }
+
+    // Pen width of lines and dots, in device pixels (at least 1).
+    void setDrawWidth(int pixels) { drawWidth_ = pixels < 1 ? 1 : pixels; }
+    int drawWidth() const { return drawWidth_; }
+
+    // Colour of text, and of lines and dots drawn without a colour.
+    void setForeColor(quint32 bgr) { foreColor_ = bgr; }
+    quint32 foreColor() const { return foreColor_; }
+
+    // The current position, where print() puts the top-left corner of its
+    // text.
+    void setCurrent(double x, double y) { currentX_ = x; currentY_ = y; }
+    double currentX() const { return currentX_; }
+    double currentY() const { return currentY_; }
+
+    // Prints `text` in the current font and fore colour with its top-left
+    // corner at the current position; the current position then moves to
+    // the start of the next line (x 0, y one line lower).
+    void print(const QString& text);
+    // The same at (x, y).
+    void printAt(double x, double y, const QString& text)
+    {
+        setCurrent(x, y);
+        print(text);
+    }
+    // Width and height of `text` in the current font, in twips.
+    double textWidth(const QString& text) const;
+    double textHeight(const QString& text) const;
+
+    // A straight line in the current draw width; the current position moves
+    // to its end.
+    void line(double x1, double y1, double x2, double y2, quint32 bgr);
+    void line(double x1, double y1, double x2, double y2) { line(x1, y1, x2, y2, foreColor_); }
+    // A dot as wide as the draw width, centred on (x, y).
+    void pset(double x, double y, quint32 bgr);
+
+    // Clears the drawing to the background and puts the current position at
+    // (0, 0).  On the printer this discards what is drawn on the current page.
+    virtual void clear() = 0;
+
+    // The font as it draws on this surface's device.
+    QFont currentFont() const;
+
+protected:
+    // One drawing operation in device pixels, from the drawable area's
+    // top-left corner.
+    using PaintOp = std::function<void(QPainter&)>;
+    // Draws `op` on painter() and calls drawn(); the printer keeps it for its
+    // page instead, until the job is sent.
+    virtual void paint(const PaintOp& op);
+    // The painter of the page being drawn, its origin at the drawable area's
+    // top-left corner, in device pixels; the surface starts a page (or a job)
+    // when needed.  Null when nothing can be drawn (a failed job).
+    virtual QPainter* painter() = 0;
+    // Called after every drawing operation (the picture box repaints).
+    virtual void drawn() {}
+    // Logical dots per inch that the device's fonts are scaled to.
+    virtual double fontDpi() const = 0;
+
+private:
+    QString fontName_;
+    double fontSize_ = 9;
+    bool bold_ = false;
+    int drawWidth_ = 1;
+    quint32 foreColor_ = 0x00000000;
+    double currentX_ = 0;
+    double currentY_ = 0;
+};
+
+// A picture box that keeps its drawing: an image of its own size, painted
+// whenever the widget is uncovered.  Its size is set in twips (15 a pixel).
+class PictureBox : public QWidget, public DrawSurface {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+    ~PictureBox() override;
+
+    // Size of the box in twips; the drawing is kept where it fits.
+    void setSizeTwips(double w, double h);
+    void setBackColor(quint32 bgr);
+    quint32 backColor() const { return backColor_; }
+
+    double width() const override;
+    double height() const override;
+    double twipsPerPixel() const override { return 15.0; }
+    void clear() override;
+
+    // What is drawn, for tests and for copying.
+    const QImage& image() const { return image_; }
+
+protected:
+    QPainter* painter() override;
+    void drawn() override;
+    double fontDpi() const override { return 96.0; }
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void endPainting();
+    // Makes the image this size, keeping the drawing where it fits.
+    void fitImage(const QSize& size);
+    QImage image_;
+    std::unique_ptr<QPainter> painter_;
+    quint32 backColor_ = 0x00FFFFFF;
+};
+
+// The program's printer.  Like the runtime's printer object, a job starts
+// with the first thing drawn after the last endDoc() or killDoc(); newPage()
+// starts a further page; endDoc() sends the job.  Where the job goes is the
+// services' printer seam: the system's default printer, or, where the
+// machine has none, a PDF file in the data root's "印刷" folder (a message
+// names it).  Failures give a Japanese message; nothing ends the program.
+class Printer : public DrawSurface {
+public:
+    // Paper size and orientation by the runtime's codes: 9 is A4; 1 is
+    // portrait, 2 landscape.  They apply to the next job.
+    void setPaperSize(int code);
+    int paperSize() const;
+    void setOrientation(int code);
+    int orientation() const;
+    void setCopies(int n);
+    int copies() const;
+    // Asks for a paper of this size in twips (portrait width and height);
+    // false when the printer refuses, and the size stays as it was.
+    bool requestPaperSize(double widthTwips, double heightTwips);
+    // The paper's width and height in twips, in the current orientation.
+    double paperWidth() const;
+    double paperHeight() const;
+
+    // Names the job; with no printer the PDF file is named by the date, the
+    // time and this name.
+    void setJobName(const QString& name);
+
+    // Drawable area (the paper less the device's margins) in twips.
+    double width() const override;
+    double height() const override;
+    double twipsPerPixel() const override;
+    void clear() override;
+
+    void newPage();
+    // Sends the job; false when it failed (a message has said why) or when
+    // nothing was drawn.
+    bool endDoc();
+    // Throws the current job away.
+    void killDoc();
+    bool jobOpen() const;
+
+    ~Printer() override;
+
+    // The printer's fixed resolution, in dots per inch: line widths are
+    // device pixels, so every printer and the PDF file draw them alike.
+    static constexpr double dpi = 600.0;
+    // The margin kept clear on each side of the paper, in twips (a quarter
+    // inch: wider than the unprintable edge of common printers), so that the
+    // drawable area is the same on every printer and in the PDF file.
+    static constexpr double marginTwips = 360.0;
+
+protected:
+    void paint(const PaintOp& op) override;
+    QPainter* painter() override;
+    double fontDpi() const override;
+
+private:
+    friend Printer& printer();
+    // The paper in twips, portrait.
+    QSizeF portraitPaper() const;
+    Printer();
+    struct Job;
+    std::unique_ptr<Job> job_;
+    int paperSize_ = 9;
+    int orientation_ = 1;
+    int copies_ = 1;
+    double requestedWidth_ = 0;   // 0: the paper size's own
+    double requestedHeight_ = 0;
+    QString jobName_;
+};
+
+// The one printer of the program.
+Printer& printer();
