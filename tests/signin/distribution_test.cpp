@@ -58,7 +58,7 @@ TEST(Distribution, ALearnersResultsCountEachInAllAndOnceAtTheBest)
 {
     // Learner 7: 45, 52 and 38 on step 4; step 0 and other steps count
     // nowhere; very long results fall into the last classes.
-    const QByteArray b = records({{7, 4, 45}, {7, 4, 52}, {7, 4, 38}, {8, 0, 45}, {7, 3, 45},
+    const QByteArray b = records({{7, 4, 45}, {7, 4, 52}, {7, 4, 38}, {8, 0, 45}, {7, 3, 45}, {7, 60, 45},
                                   {9, 4, 90000}, {10, 4, 305}, {11, 4, -4}});
     const ResultDistribution d = count(b, 4);
     EXPECT_EQ(d.records, 6);
@@ -76,6 +76,9 @@ TEST(Distribution, ALearnersResultsCountEachInAllAndOnceAtTheBest)
     EXPECT_EQ(best[31], QStringLiteral(" 300～★★"));
     EXPECT_EQ(best[32], QStringLiteral(" 310～"));
     EXPECT_EQ(count(b, 0).records, 0) << "step 0 counts nowhere";
+    // A step beyond the tables counts under its own number only.
+    EXPECT_EQ(count(b, 60).records, 1);
+    EXPECT_EQ(count(b, 60).best[4], 1);
     // Learner numbers outside the roster's range are learners too.
     const QByteArray odd = records({{-5, 2, 70}, {32767, 2, 80}, {-5, 2, 60}});
     EXPECT_EQ(count(odd, 2).best[6] + count(odd, 2).best[8], 2);
