@@ -326,16 +326,12 @@ void GradeFile::reopen()
     fd_ = fd;
 }
 
-LockResult GradeFile::tryLock(LockKind kind)
+LockResult GradeFile::tryLock(LockKind kind, QString* why)
 {
     for (;;) {
-        QString why;
-        const LockResult r = tryLockWholeFile(fd_, kind, &why);
-        if (r == LockResult::Busy)
+        const LockResult r = tryLockWholeFile(fd_, kind, why);
+        if (r != LockResult::Locked)
             return r;
-        if (r == LockResult::Failed)
-            throw GradeFileError(75, QStringLiteral("ファイルをロックできません。（%1：%2）")
-                                         .arg(QDir::toNativeSeparators(path_), why));
         if (isFileAtPath())
             return r;
         // Replaced since it was opened: what counts is the file at the path.
@@ -344,11 +340,25 @@ LockResult GradeFile::tryLock(LockKind kind)
     }
 }
 
-void GradeFile::lock(LockKind kind)
+bool GradeFile::lock(LockKind kind)
 {
-    // Another machine is appending or rewriting: wait a second, events running.
-    while (tryLock(kind) == LockResult::Busy)
-        gradeFileRetryWait(1000);
+    for (;;) {
+        QString why;
+        switch (tryLock(kind, &why)) {
+        case LockResult::Locked:
+            return true;
+        case LockResult::Failed:
+            if (kind == LockKind::Shared)
+                return false;
+            throw GradeFileError(75, QStringLiteral("ファイルをロックできません。（%1：%2）")
+                                         .arg(QDir::toNativeSeparators(path_), why));
+        case LockResult::Busy:
+            // Another machine is appending or rewriting: wait a second,
+            // events running.
+            gradeFileRetryWait(1000);
+            break;
+        }
+    }
 }
 
 void GradeFile::unlock()
@@ -379,9 +389,10 @@ GradeFile OpenGradeFile(int access)
 QByteArray readWholeGradeFile()
 {
     GradeFile f = OpenGradeFile(GradeFileReadOnly);
-    f.lock(LockKind::Shared);
+    const bool locked = f.lock(LockKind::Shared);
     const QByteArray all = f.readRecords(1, f.recordCount());
-    f.unlock();
+    if (locked)
+        f.unlock();
     return all;
 }
 

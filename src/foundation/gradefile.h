@@ -103,17 +103,21 @@ public:
     void truncateToRecords(qint64 n);
 
     // Takes the whole-file lock without waiting: Busy when another process
-    // (or machine) holds a lock that conflicts.  Once locked, the file must
-    // still be the one at the path: a teacher's deletion replaces the grade
-    // file by a rename, and whoever opened the old file before would
-    // otherwise write into, or read from, a file that nobody reads again.
-    // When the path names another file now, the lock is dropped, the path
-    // opened again and the lock taken on the new file.  Throws
-    // GradeFileError when the lock cannot be taken at all.
-    LockResult tryLock(LockKind kind);
+    // (or machine) holds a lock that conflicts; Failed (and *why) when the
+    // file system takes no lock at all.  Once locked, the file must still
+    // be the one at the path: a teacher's deletion replaces the grade file
+    // by a rename, and whoever opened the old file before would otherwise
+    // write into, or read from, a file that nobody reads again.  When the
+    // path names another file now, the lock is dropped, the path opened
+    // again and the lock taken on the new file.  Throws GradeFileError when
+    // the path cannot be checked or opened again.
+    LockResult tryLock(LockKind kind, QString* why = nullptr);
     // Waits for the lock as the append does: one second at a time through
-    // gradeFileRetryWait, without limit.
-    void lock(LockKind kind);
+    // gradeFileRetryWait, without limit.  True once locked.  A file system
+    // without locks throws GradeFileError for the write lock; for the shared
+    // lock it returns false and the reader reads unlocked, as readers always
+    // could there.
+    bool lock(LockKind kind);
     // Releases this file's lock (closing the file releases it too).
     void unlock();
     // Whether the open file is still the file at the path (same device and

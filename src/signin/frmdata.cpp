@@ -244,9 +244,10 @@ void FrmData::List1_DblClick()
     GradeRecord g;
     try {
         GradeFile f = OpenGradeFile(GradeFileReadOnly);
-        f.lock(LockKind::Shared);
+        const bool locked = f.lock(LockKind::Shared);
         const bool there = f.get(selectedRecord, g);
-        f.unlock();
+        if (locked)
+            f.unlock();
         if (!there) {
             recordsChanged();
             return;

@@ -188,8 +188,9 @@ TEST_F(GradeFileProcesses, CorrectionsWhileFourMachinesAppendLoseNothing)
         // Every record decodes as one of the plays written: its step fits
         // its result, its date is the day it was written on.
         EXPECT_EQ(g.step, 1 + g.result % 100000 % kMaxStep) << "record " << r + 1;
-        if (g.learner >= kTeacherLearner)
+        if (g.learner >= kTeacherLearner) {
             EXPECT_EQ(g.date, toOaDate(QDate(2026, 12, 1))) << "record " << r + 1;
+        }
         results[g.learner].insert(g.result);
     }
     std::multiset<int> each, kept, changed;
