@@ -23,7 +23,7 @@ DistributionPanel::DistributionPanel(QWidget* parent) : QFrame(parent)
     List4 = new QListWidget(this);
     List4->setObjectName(QStringLiteral("List4"));
     for (QListWidget* l : {List3, List4}) {
-        l->setFont(uiFont(9));
+        l->setFont(uiFont(8));
         l->setUniformItemSizes(true);
         l->setFocusPolicy(Qt::NoFocus);
     }

@@ -3,7 +3,6 @@
 #include "roster.h"
 #include "foundation/gradefile.h"
 #include "foundation/state.h"
-#include "platform/colour.h"
 #include "platform/dates.h"
 #include "platform/fonts.h"
 #include "platform/services.h"
@@ -142,9 +141,10 @@ FrmData::FrmData() : Form(QString::fromUtf8(kName))
 void FrmData::layoutControls()
 {
     const int w = width(), h = height();
-    Label5->setGeometry(16, 8, w - 340, 32);
-    List1->setGeometry(16, 44, w - 340, h - 60);
-    Picture3->setGeometry(w - 312, 44, 296, 360);
+    Label5->setGeometry(16, 8, w - 32, 32);
+    List1->setGeometry(16, 44, w - 32, h - 124);
+    // The edit panel stands over the right end of the list while it is open.
+    Picture3->setGeometry(w - 340, 60, 296, 360);
     Label1->setGeometry(12, 8, 270, 28);
     Label2[1]->setGeometry(12, 40, 130, 28);
     Label2[2]->setGeometry(12, 72, 270, 28);

@@ -24,6 +24,7 @@ constexpr quint32 kEditBox = 0x0080FF80;
 constexpr quint32 kChanged = 0x0000FFFF;
 constexpr quint32 kFixed = 0x00C0C0C0;
 constexpr int kColumns = 13;
+constexpr int kRowHeight = 16;
 const QString kTitle = QStringLiteral("注意");
 
 template <class W>
@@ -40,6 +41,7 @@ QTableWidgetItem* fixedItem(const QString& text)
     item->setFlags(Qt::ItemIsEnabled);
     item->setBackground(colorRef(kFixed));
     item->setTextAlignment(Qt::AlignCenter);
+    item->setFont(uiFont(8));
     return item;
 }
 
@@ -101,15 +103,17 @@ FrmTimeData::FrmTimeData() : Form(QString::fromUtf8(kName))
     MSFlexGrid1->setSelectionMode(QAbstractItemView::NoSelection);
     MSFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid1->setFocusPolicy(Qt::NoFocus);
-    MSFlexGrid1->setFont(uiFont(11));
-    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(20);
+    MSFlexGrid1->setFont(uiFont(10));
+    MSFlexGrid1->setTextElideMode(Qt::ElideNone);
+    MSFlexGrid1->setWordWrap(false);
+    MSFlexGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
     connect(MSFlexGrid1, &QTableWidget::cellClicked, this, [this](int r, int c) { MSFlexGrid1_Click(r, c); });
 
     Gridinputtext = new GridInputText(this, MSFlexGrid1->viewport());
     Gridinputtext->setObjectName(QStringLiteral("Gridinputtext"));
     Gridinputtext->setFrame(false);
     Gridinputtext->setAlignment(Qt::AlignRight);
-    Gridinputtext->setFont(uiFont(11));
+    Gridinputtext->setFont(uiFont(10));
     Gridinputtext->setAutoFillBackground(true);
     setBackground(Gridinputtext, kEditBox);
     connect(Gridinputtext, &QLineEdit::textChanged, this, [this] { Gridinputtext_Change(); });
@@ -150,13 +154,14 @@ void FrmTimeData::layoutControls()
     Picture1->setGeometry(0, 0, w, h);
     Label4->setGeometry(8, 8, 600, 36);
     Label5->setGeometry(16, 10, 590, 32);
-    const int gridWidth = std::max(300, w - 380);
-    MSFlexGrid1->setGeometry(8, 52, gridWidth, 33 * 20 / 2 + 30 + 200);
+    const int gridWidth = std::max(300, w - 420);
+    // 33 rows in view: the captions and 32 steps.
+    MSFlexGrid1->setGeometry(8, 52, gridWidth, 33 * kRowHeight + 4);
     const int below = MSFlexGrid1->geometry().bottom() + 6;
     Label1->setGeometry(8, below, gridWidth, 22);
     Label6->setGeometry(8, below + 28, 200, 22);
-    Label3->setGeometry(8, below + 52, gridWidth - 200, 70);
-    Command2->setGeometry(gridWidth - 180, below + 30, 180, 40);
+    Label3->setGeometry(8, below + 52, gridWidth - 200, 80);
+    Command2->setGeometry(gridWidth - 180, below + 34, 180, 40);
     Command3->setGeometry(w - 360, h - 64, 160, 48);
     Command4->setGeometry(w - 180, h - 64, 160, 48);
     Picture3->setPanelGeometry(QRect(gridWidth + 20, 8, w - gridWidth - 28, h - 84));
