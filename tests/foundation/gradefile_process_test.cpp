@@ -163,20 +163,36 @@ TEST_F(GradeFileProcesses, CorrectionsWhileFourMachinesAppendLoseNothing)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(bytes);
     }
+    // The teacher's machine starts first and begins as soon as the first
+    // append lands; both sides pause between their writes, so corrections
+    // and appends overlap.
+    QProcess editor;
+    editor.start(QStringLiteral(GRADEFILE_HELPER),
+                 {QStringLiteral("edit"), folder, QString::number(kTeacherLearner), QString::number(kDeletes),
+                  QString::number(kChanges), QStringLiteral("2"), QStringLiteral("4")});
+    ASSERT_TRUE(editor.waitForStarted());
+    while (!editor.canReadLine() && editor.waitForReadyRead(10000)) {
+    }
+    ASSERT_EQ(editor.readLine().trimmed(), QByteArray("started"));
     std::vector<std::unique_ptr<QProcess>> procs;
-    auto start = [&](const QStringList& args) {
+    for (int i = 1; i <= kAppenders; ++i) {
         auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral(GRADEFILE_HELPER), args);
+        p->start(QStringLiteral(GRADEFILE_HELPER), {QStringLiteral("append"), folder, QString::number(i),
+                                                     QString::number(kEach), QStringLiteral("2"), QStringLiteral("200")});
         procs.push_back(std::move(p));
-    };
-    for (int i = 1; i <= kAppenders; ++i)
-        start({QStringLiteral("append"), folder, QString::number(i), QString::number(kEach), QStringLiteral("2")});
-    start({QStringLiteral("edit"), folder, QString::number(kTeacherLearner), QString::number(kDeletes),
-           QString::number(kChanges), QStringLiteral("2")});
+    }
     for (auto& p : procs) {
         ASSERT_TRUE(p->waitForFinished(180000));
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
     }
+    ASSERT_TRUE(editor.waitForFinished(180000));
+    ASSERT_EQ(editor.exitCode(), 0) << editor.readAllStandardError().toStdString();
+    const QList<QByteArray> counts = editor.readAll().trimmed().split(' ');
+    ASSERT_EQ(counts.size(), 3);
+    const qint64 first = counts[1].toLongLong(), last = counts[2].toLongLong();
+    EXPECT_LT(first, kInitial + kAppenders * kEach) << "appends were still coming when the corrections began";
+    EXPECT_GT(last - first + kDeletes, 0) << "appends landed between the corrections";
+    std::printf("records appended while the teacher corrected: %lld\n", last - first + kDeletes);
 
     GradeFile f = OpenGradeFile();
     EXPECT_EQ(f.size() % kGradeRecordSize, 0);
