@@ -6,6 +6,8 @@
 #include "foundation/firstfrm.h"
 #include "foundation/frmver.h"
 #include "platform/forms.h"
+#include "printing/formprint0.h"
+#include "printing/frmprint.h"
 #include "signin/namesel.h"
 #include "stepmenu/seisekitime1.h"
 
@@ -26,4 +28,6 @@ void registerForms()
     reg<FrmSyuuryou>();
     reg<namesel>();
     reg<seisekitime1>();
+    reg<FormPrint0>();
+    reg<frmPrint>();
 }
