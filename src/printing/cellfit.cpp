@@ -2,6 +2,7 @@
 
 #include <QTextLayout>
 #include <QTextOption>
+#include <cmath>
 #include <map>
 
 TextLayoutBreaker::TextLayoutBreaker(const QFont& face) : face_(face), device_(1, 1, QImage::Format_RGB32)
@@ -13,10 +14,10 @@ TextLayoutBreaker::TextLayoutBreaker(const QFont& face) : face_(face), device_(1
     face_.setKerning(false);
 }
 
-QStringList TextLayoutBreaker::breakLines(const QString& text, double widthTwips, int size)
+BrokenText TextLayoutBreaker::breakLines(const QString& text, double widthTwips, int size)
 {
     if (text.isEmpty())
-        return {QString()};
+        return {{QString()}, 0};
     ++layouts_;
     QFont font = face_;
     font.setPointSizeF(size);
@@ -33,6 +34,9 @@ QStringList TextLayoutBreaker::breakLines(const QString& text, double widthTwips
         line.setLineWidth(widthTwips);
     }
     layout.endLayout();
+    double width = 0;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        width += layout.lineAt(i).naturalTextWidth();
 
     // A new line begins at each character whose display line differs from
     // that of the character before it.
@@ -48,7 +52,7 @@ QStringList TextLayoutBreaker::breakLines(const QString& text, double widthTwips
         }
     }
     lines << text.mid(start);
-    return lines;
+    return {lines, width};
 }
 
 CellFit fitCell(LineBreaker& breaker, const QString& text, double widthTwips, double room,
@@ -57,7 +61,7 @@ CellFit fitCell(LineBreaker& breaker, const QString& text, double widthTwips, do
     auto fitsWith = [&](qsizetype lines, int size) {
         return lines <= kMaxCellLines && (double(lines) + 1) * pitch(size) < room;
     };
-    std::map<int, QStringList> measured;   // size → its lines
+    std::map<int, BrokenText> measured;   // size → its lines
     auto measure = [&](int size) {
         if (beforeMeasure)
             beforeMeasure();
@@ -69,13 +73,13 @@ CellFit fitCell(LineBreaker& breaker, const QString& text, double widthTwips, do
         auto it = measured.upper_bound(size);
         if (it == measured.begin())
             return 1;
-        return std::prev(it)->second.size();
+        return std::prev(it)->second.lines.size();
     };
     // Most lines a size can have: those of the nearest larger size
     // measured; -1 when none is.
     auto mostLines = [&](int size) -> qsizetype {
         auto it = measured.lower_bound(size);
-        return it == measured.end() ? -1 : it->second.size();
+        return it == measured.end() ? -1 : it->second.lines.size();
     };
 
     for (;;) {
@@ -86,9 +90,8 @@ CellFit fitCell(LineBreaker& breaker, const QString& text, double widthTwips, do
         if (s < 1)
             break;
         if (measured.count(s))
-            return {s, measured[s], false};
-        const qsizetype most = mostLines(s);
-        if (most < 0) {
+            return {s, measured[s].lines, false};
+        if (mostLines(s) < 0) {
             measure(s);
             continue;
         }
@@ -96,18 +99,36 @@ CellFit fitCell(LineBreaker& breaker, const QString& text, double widthTwips, do
         int sure = s;
         while (sure >= 1 && !fitsWith(mostLines(sure), sure))
             --sure;
-        if (sure == s || (sure >= 1 && !measured.count(sure))) {
-            measure(sure);
+        if (sure == s) {
+            measure(s);
             continue;
         }
-        // Between a measured size that fits and s: halve the gap.
-        measure((std::max(sure, 0) + s + 1) / 2);
+        // Between the size that surely fits and s: the largest size at which
+        // the text's width, scaled from the nearest larger size measured,
+        // would fit; else the size that surely fits, else the next one up.
+        const int low = std::max(sure, 0);
+        const auto above = measured.lower_bound(s);
+        int probe = 0;
+        if (widthTwips > 0) {
+            for (int t = s; t > low && probe == 0; --t) {
+                const double width = above->second.width * t / above->first;
+                const auto estimate = qsizetype(std::ceil(width / widthTwips - 1e-9));
+                if (fitsWith(std::max<qsizetype>(estimate, 1), t))
+                    probe = t;
+            }
+        }
+        if (probe > 0)
+            measure(probe);
+        else if (sure >= 1 && !measured.count(sure))
+            measure(sure);
+        else
+            measure(low + 1);
     }
 
     // Fits at no size: size 1, cut to the lines that fit.
     if (!measured.count(1))
         measure(1);
-    QStringList lines = measured[1];
+    QStringList lines = measured[1].lines;
     qsizetype keep = 0;
     while (keep < lines.size() && fitsWith(keep + 1, 1))
         ++keep;

@@ -8,6 +8,12 @@
 #include <QStringList>
 #include <functional>
 
+// The lines of a text in a box, and the sum of their widths.
+struct BrokenText {
+    QStringList lines;
+    double width = 0;   // in the units of the box's width
+};
+
 // Breaks a text into the lines it shows in a box of a given width.
 class LineBreaker {
 public:
@@ -15,7 +21,7 @@ public:
     // The lines of `text` at font size `size` in a box `widthTwips` wide.
     // A line ends where the next character lies on another display line; an
     // empty text is one empty line.
-    virtual QStringList breakLines(const QString& text, double widthTwips, int size) = 0;
+    virtual BrokenText breakLines(const QString& text, double widthTwips, int size) = 0;
 };
 
 // The measuring box: a Qt text layout in a font face, wrapping where Qt's
@@ -24,7 +30,7 @@ public:
 class TextLayoutBreaker : public LineBreaker {
 public:
     explicit TextLayoutBreaker(const QFont& face);
-    QStringList breakLines(const QString& text, double widthTwips, int size) override;
+    BrokenText breakLines(const QString& text, double widthTwips, int size) override;
     // Layouts made so far.
     long layouts() const { return layouts_; }
 
@@ -54,6 +60,8 @@ struct CellFit {
 // and greedy line breaking needs at least as many lines in a relatively
 // narrower box), so sizes that cannot fit by what has been measured are
 // passed over without measuring them, and the result is the size the
-// one-point-at-a-time search from 50 gives.
+// one-point-at-a-time search from 50 gives.  The next size measured is the
+// largest one that the text's width, grown in proportion to the size, lets
+// fit.
 CellFit fitCell(LineBreaker& breaker, const QString& text, double widthTwips, double room,
                 const std::function<double(int)>& pitch, const std::function<void()>& beforeMeasure = {});
