@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 packages=(g++ cmake pkg-config qt6-base-dev libicu-dev libsdl2-dev libgtest-dev
-          fonts-ipafont-gothic xvfb xauth libgl-dev)
+          fonts-ipafont-gothic xvfb xauth libgl-dev poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -122,6 +122,7 @@ void LoadSettings()
     const QString ownName = lastComponent(programFolder);
     G.progDataFolder = G.devFolderMode == 1 ? G.appPathSlash : G.dataRoot + ownName + u'/';
     G.soundFolder = G.dataRoot + QStringLiteral("音フォルダ/");
+    services().printFolder = G.dataRoot + QStringLiteral("印刷/");
 
     progselbas::InitRegion();
     loadStandardsTable(G.progDataFolder + QStringLiteral("タイム回数データ.txt"));

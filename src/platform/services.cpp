@@ -4,7 +4,12 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <cstdio>
@@ -79,6 +84,95 @@ void installRealServices()
         return QProcess::startDetached(program, args, workDir);
     };
     s.duringYield = nullptr;
+    s.openPrintJob = systemPrintTarget;
+    s.printerTakesPaper = [](double w, double h) {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull())
+            return true; // a PDF file takes any paper
+        const QSizeF inches(w / 1440.0, h / 1440.0);
+        const double slack = 0.02; // an inch's fiftieth: the same paper, rounded
+        for (const QPageSize& size : info.supportedPageSizes()) {
+            const QSizeF s = size.size(QPageSize::Inch);
+            if (qAbs(s.width() - inches.width()) < slack && qAbs(s.height() - inches.height()) < slack)
+                return true;
+        }
+        if (!info.supportsCustomPageSizes())
+            return false;
+        const QSizeF least = info.minimumPhysicalPageSize().size(QPageSize::Inch);
+        const QSizeF most = info.maximumPhysicalPageSize().size(QPageSize::Inch);
+        return inches.width() >= least.width() && inches.height() >= least.height()
+            && (most.isEmpty() || (inches.width() <= most.width() && inches.height() <= most.height()));
+    };
+}
+
+QString printFileName(const QDateTime& when, const QString& jobName)
+{
+    // A learner's name goes into the job name: nothing in it may climb out
+    // of the folder or hide in control characters.
+    QString safe;
+    for (const QChar c : jobName) {
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            safe += u'_';
+        else
+            safe += c;
+    }
+    safe = safe.trimmed().left(60);
+    if (safe.isEmpty())
+        safe = QStringLiteral("印刷");
+    return when.toString(QStringLiteral("yyyyMMdd_HHmmss")) + u'_' + safe + QStringLiteral(".pdf");
+}
+
+PrintTarget pdfPrintTarget(const QString& folder, const QString& jobName)
+{
+    PrintTarget t;
+    if (folder.isEmpty()) {
+        t.error = QStringLiteral("印刷ファイルの保存先が決まっていません。");
+        return t;
+    }
+    if (!QDir().mkpath(folder)) {
+        t.error = QStringLiteral("印刷ファイルの保存先フォルダを作れません。\n") + QDir::toNativeSeparators(folder);
+        return t;
+    }
+    // Two jobs in one second keep both files.
+    const QString name = printFileName(now(), jobName);
+    QString file = QDir(folder).filePath(name);
+    for (int n = 2; QFile::exists(file); ++n)
+        file = QDir(folder).filePath(name.chopped(4) + u'_' + QString::number(n) + QStringLiteral(".pdf"));
+    t.device = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    t.device->setOutputFormat(QPrinter::PdfFormat);
+    t.device->setOutputFileName(file);
+    t.device->setDocName(jobName);
+    t.pdfFile = file;
+    return t;
+}
+
+PrintTarget systemPrintTarget(const QString& jobName)
+{
+    QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
+        if (!all.isEmpty())
+            info = all.first();
+    }
+    if (info.isNull()) {
+        PrintTarget t = pdfPrintTarget(services().printFolder, jobName);
+        const QString file = t.pdfFile;
+        t.sent = [file](int) {
+            msgBox(QStringLiteral("プリンタが見つからないため、印刷内容を次のファイルに保存しました。\n")
+                       + QDir::toNativeSeparators(file),
+                   QStringLiteral("印刷"), MsgInformation);
+        };
+        return t;
+    }
+    PrintTarget t;
+    t.device = std::make_shared<QPrinter>(info, QPrinter::HighResolution);
+    if (!t.device->isValid()) {
+        t.device.reset();
+        t.error = QStringLiteral("プリンタ「%1」を使えません。").arg(info.printerName());
+        return t;
+    }
+    t.device->setDocName(jobName);
+    return t;
 }
 
 QDateTime now() { return services().now(); }

@@ -1,13 +1,16 @@
 #pragma once
 // Every outside effect of the program passes through one of these seams:
 // the clock, random numbers, message boxes, ending the program, sound,
-// starting another program.  main() installs the real ones; tests install
+// starting another program, the printer.  main() installs the real ones; tests install
 // fakes by assigning the members they need.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <stdexcept>
+
+class QPrinter;
 
 // Button sets and answers of a message box, with the runtime's numbers.
 enum MsgButtons { MsgOk = 0, MsgOkCancel = 1, MsgYesNo = 4 };
@@ -18,6 +21,18 @@ enum MsgAnswer { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
 // end does not run on.
 struct ProgramEnded : std::runtime_error {
     ProgramEnded() : std::runtime_error("program ended") {}
+};
+
+// The device of one print job, as the printer seam opens it.
+struct PrintTarget {
+    // A printer for the job: a system printer, or a PDF file; null when it
+    // cannot be had, and `error` says why in Japanese.
+    std::shared_ptr<QPrinter> device;
+    QString error;
+    // The PDF file the job writes ("" for a system printer).
+    QString pdfFile;
+    // Runs once the job has gone out whole, with its page count.
+    std::function<void(int pages)> sent;
 };
 
 struct Services {
@@ -41,11 +56,28 @@ struct Services {
     // learner does while a handler waits (a click, a key) arrives here in a
     // test, at the exact yield the test chooses.  Empty in the program.
     std::function<void()> duringYield;
+    // The folder where print jobs become PDF files when the machine has no
+    // printer ("<data root>印刷/", set once the data root is known).
+    QString printFolder;
+    // Opens the device of a print job that has this name.
+    std::function<PrintTarget(const QString& jobName)> openPrintJob;
+    // Whether the printer takes paper of this size (portrait, in twips).
+    std::function<bool(double widthTwips, double heightTwips)> printerTakesPaper;
 };
 
 Services& services();
 // Puts back the real implementations (main() and a test's clean-up use it).
 void installRealServices();
+
+// The real printer seam: the system's default printer, or, where the machine
+// has none, a PDF file in `printFolder` that a message names once written.
+PrintTarget systemPrintTarget(const QString& jobName);
+// A job written as a PDF file into `folder`, named by the date, the time and
+// the job name (made safe as a file name).
+PrintTarget pdfPrintTarget(const QString& folder, const QString& jobName);
+// The file name of a PDF job: "yyyyMMdd_HHmmss_<name>.pdf", with every
+// character of the name that could change the path replaced by "_".
+QString printFileName(const QDateTime& when, const QString& jobName);
 
 // Shorthands for the seams.
 QDateTime now();

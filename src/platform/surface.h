@@ -11,8 +11,10 @@
 #include <QFont>
 #include <QImage>
 #include <QPointF>
+#include <QSizeF>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -77,6 +79,12 @@ public:
     QFont currentFont() const;
 
 protected:
+    // One drawing operation in device pixels, from the drawable area's
+    // top-left corner.
+    using PaintOp = std::function<void(QPainter&)>;
+    // Draws `op` on painter() and calls drawn(); the printer keeps it for its
+    // page instead, until the job is sent.
+    virtual void paint(const PaintOp& op);
     // The painter of the page being drawn, its origin at the drawable area's
     // top-left corner, in device pixels; the surface starts a page (or a job)
     // when needed.  Null when nothing can be drawn (a failed job).
@@ -126,6 +134,8 @@ protected:
 
 private:
     void endPainting();
+    // Makes the image this size, keeping the drawing where it fits.
+    void fitImage(const QSize& size);
     QImage image_;
     std::unique_ptr<QPainter> painter_;
     quint32 backColor_ = 0x00FFFFFF;
@@ -174,12 +184,23 @@ public:
 
     ~Printer() override;
 
+    // The printer's fixed resolution, in dots per inch: line widths are
+    // device pixels, so every printer and the PDF file draw them alike.
+    static constexpr double dpi = 600.0;
+    // The margin kept clear on each side of the paper, in twips (a quarter
+    // inch: wider than the unprintable edge of common printers), so that the
+    // drawable area is the same on every printer and in the PDF file.
+    static constexpr double marginTwips = 360.0;
+
 protected:
+    void paint(const PaintOp& op) override;
     QPainter* painter() override;
     double fontDpi() const override;
 
 private:
     friend Printer& printer();
+    // The paper in twips, portrait.
+    QSizeF portraitPaper() const;
     Printer();
     struct Job;
     std::unique_ptr<Job> job_;

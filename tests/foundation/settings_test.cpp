@@ -51,6 +51,7 @@ TEST_F(SettingsTest, LoadsFoldersCommonSettingsAndStandards)
     EXPECT_EQ(G.dataRoot, path(QStringLiteral("data/")));
     EXPECT_EQ(G.progDataFolder, path(QStringLiteral("data/Talvora/")));
     EXPECT_EQ(G.soundFolder, path(QStringLiteral("data/音フォルダ/")));
+    EXPECT_EQ(services().printFolder, path(QStringLiteral("data/印刷/"))) << "print jobs without a printer go here";
     EXPECT_EQ(G.schoolYearStartMonth.toDouble(), 4);
     EXPECT_EQ(G.siteCode.toText(), QStringLiteral("12345"));
     EXPECT_EQ(G.siteText, QStringLiteral("東町教室"));

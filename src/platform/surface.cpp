@@ -1,0 +1,456 @@
+#include "surface.h"
+
+#include "colour.h"
+#include "fonts.h"
+#include "services.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPrinter>
+#include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+// ---- DrawSurface -----------------------------------------------------------
+
+QFont DrawSurface::currentFont() const
+{
+    QFont f(fontName_.isEmpty() ? uiFontFamily() : fontName_);
+    // Sized in the device's own pixels, so that the text measured here is the
+    // text drawn on the device, whatever the screen's resolution.
+    f.setPixelSize(qMax(1, qRound(fontSize_ * fontDpi() / 72.0)));
+    f.setBold(bold_);
+    return f;
+}
+
+namespace {
+// A round dot `w` pixels wide, pixel by pixel: the raster engine's own small
+// ellipses are lopsided.  An odd width centres it on the pixel that `at`
+// names, an even one on that pixel's top-left corner.
+void fillDot(QPainter& p, QPointF at, int w, const QColor& colour)
+{
+    const double r = w / 2.0;
+    const double shift = w % 2 ? 0.5 : 0.0;
+    const QPointF c(std::floor(at.x()) + shift, std::floor(at.y()) + shift);
+    const double eps = 1e-9;
+    for (int y = int(std::floor(c.y() - r)); y <= int(std::ceil(c.y() + r)); ++y) {
+        const double dy = y + 0.5 - c.y();
+        if (std::abs(dy) > r + eps)
+            continue;
+        const double half = std::sqrt(std::max(0.0, r * r - dy * dy));
+        const int x0 = int(std::ceil(c.x() - half - 0.5 - eps));
+        const int x1 = int(std::floor(c.x() + half - 0.5 + eps));
+        if (x1 >= x0)
+            p.fillRect(QRect(x0, y, x1 - x0 + 1, 1), colour);
+    }
+}
+
+QStringList linesOf(const QString& text)
+{
+    return text.split(u'\n');
+}
+}
+
+double DrawSurface::textWidth(const QString& text) const
+{
+    const QFontMetricsF fm(currentFont());
+    double widest = 0;
+    for (const QString& l : linesOf(text))
+        widest = qMax(widest, fm.horizontalAdvance(l));
+    return widest * twipsPerPixel();
+}
+
+double DrawSurface::textHeight(const QString& text) const
+{
+    const QFontMetricsF fm(currentFont());
+    return linesOf(text).size() * fm.height() * twipsPerPixel();
+}
+
+void DrawSurface::paint(const PaintOp& op)
+{
+    if (QPainter* p = painter())
+        op(*p);
+    drawn();
+}
+
+void DrawSurface::print(const QString& text)
+{
+    const double tpp = twipsPerPixel();
+    const QPointF at(currentX_ / tpp, currentY_ / tpp);
+    const QFont font = currentFont();
+    const QColor colour = colorRef(foreColor_);
+    paint([=](QPainter& p) {
+        QFont f = font;
+        if (!p.testRenderHint(QPainter::TextAntialiasing))
+            f.setStyleStrategy(QFont::NoAntialias);
+        p.setFont(f);
+        p.setPen(colour);
+        p.drawText(QRectF(at, QSizeF(0, 0)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+    });
+    setCurrent(0, currentY_ + textHeight(text));
+}
+
+void DrawSurface::line(double x1, double y1, double x2, double y2, quint32 bgr)
+{
+    const double tpp = twipsPerPixel();
+    const QPointF a(x1 / tpp, y1 / tpp);
+    const QPointF b(x2 / tpp, y2 / tpp);
+    const int w = drawWidth_;
+    const QColor colour = colorRef(bgr);
+    paint([=](QPainter& p) {
+        // Wide lines end round, as the runtime's do; a one-pixel line covers
+        // both of its end pixels.
+        p.setPen(QPen(colour, w, Qt::SolidLine, w > 1 ? Qt::RoundCap : Qt::SquareCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(a, b);
+    });
+    setCurrent(x2, y2);
+}
+
+void DrawSurface::pset(double x, double y, quint32 bgr)
+{
+    const double tpp = twipsPerPixel();
+    const QPointF at(x / tpp, y / tpp);
+    const int w = drawWidth_;
+    const QColor colour = colorRef(bgr);
+    paint([=](QPainter& p) {
+        const int type = p.device() ? p.device()->devType() : 0;
+        if (type == QInternal::Image || type == QInternal::Widget || type == QInternal::Pixmap) {
+            fillDot(p, at, w, colour);
+        } else if (w == 1) {
+            p.setPen(QPen(colour, 1));
+            p.drawPoint(at);
+        } else {
+            p.setPen(Qt::NoPen);
+            p.setBrush(colour);
+            p.drawEllipse(at, w / 2.0, w / 2.0);
+        }
+    });
+    setCurrent(x, y);
+}
+
+// ---- PictureBox ------------------------------------------------------------
+
+PictureBox::PictureBox(QWidget* parent)
+    : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    fitImage(size());
+}
+
+PictureBox::~PictureBox()
+{
+    endPainting();
+}
+
+void PictureBox::endPainting()
+{
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
+}
+
+void PictureBox::fitImage(const QSize& size)
+{
+    if (!image_.isNull() && image_.size() == size)
+        return;
+    endPainting();
+    QImage next(size, QImage::Format_RGB32);
+    if (next.isNull()) {
+        image_ = QImage();
+        return;
+    }
+    next.fill(colorRef(backColor_));
+    if (!image_.isNull()) {
+        QPainter p(&next);
+        p.drawImage(0, 0, image_);
+    }
+    image_ = next;
+}
+
+void PictureBox::setSizeTwips(double w, double h)
+{
+    const QSize s(qMax(0, qRound(w / 15.0)), qMax(0, qRound(h / 15.0)));
+    resize(s);
+    // A hidden widget gets its resize event only when shown; the image
+    // follows at once.
+    fitImage(s);
+}
+
+void PictureBox::setBackColor(quint32 bgr)
+{
+    // As with the runtime's picture box, a new background clears the drawing.
+    backColor_ = bgr;
+    clear();
+}
+
+double PictureBox::width() const
+{
+    return image_.width() * 15.0;
+}
+
+double PictureBox::height() const
+{
+    return image_.height() * 15.0;
+}
+
+void PictureBox::clear()
+{
+    endPainting();
+    if (!image_.isNull())
+        image_.fill(colorRef(backColor_));
+    setCurrent(0, 0);
+    update();
+}
+
+QPainter* PictureBox::painter()
+{
+    if (image_.isNull())
+        return nullptr;
+    if (!painter_) {
+        painter_ = std::make_unique<QPainter>(&image_);
+        // Flat colours: every pixel is the colour drawn or the one beneath.
+        painter_->setRenderHint(QPainter::Antialiasing, false);
+        painter_->setRenderHint(QPainter::TextAntialiasing, false);
+    }
+    return painter_.get();
+}
+
+void PictureBox::drawn()
+{
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent* event)
+{
+    endPainting();
+    QPainter p(this);
+    p.fillRect(event->rect(), colorRef(backColor_));
+    p.drawImage(event->rect().topLeft(), image_, event->rect());
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event)
+{
+    fitImage(event->size());
+    QWidget::resizeEvent(event);
+}
+
+// ---- Printer ---------------------------------------------------------------
+
+struct Printer::Job {
+    // The drawing of each page, kept until the job is sent, so that killDoc()
+    // sends nothing and clear() really empties a page.
+    std::vector<std::vector<PaintOp>> pages = std::vector<std::vector<PaintOp>>(1);
+
+    bool empty() const { return pages.size() == 1 && pages.front().empty(); }
+};
+
+Printer& printer()
+{
+    static Printer p;
+    return p;
+}
+
+Printer::Printer() = default;
+Printer::~Printer() = default;
+
+namespace {
+// The runtime's paper codes that the program may meet.
+bool paperOfCode(int code, QPageSize::PageSizeId& id)
+{
+    switch (code) {
+    case 1: id = QPageSize::Letter; return true;
+    case 5: id = QPageSize::Legal; return true;
+    case 8: id = QPageSize::A3; return true;
+    case 9: id = QPageSize::A4; return true;
+    case 11: id = QPageSize::A5; return true;
+    case 12: id = QPageSize::JisB4; return true;
+    case 13: id = QPageSize::JisB5; return true;
+    default: return false;
+    }
+}
+
+const QString printTitle = QStringLiteral("印刷");
+
+void printFailed(const QString& why)
+{
+    msgBox(QStringLiteral("印刷できませんでした。\n") + why, printTitle, MsgExclamation);
+}
+}
+
+void Printer::setPaperSize(int code)
+{
+    QPageSize::PageSizeId id;
+    if (!paperOfCode(code, id))
+        return; // an unknown code leaves the paper as it was
+    paperSize_ = code;
+    requestedWidth_ = requestedHeight_ = 0;
+}
+
+int Printer::paperSize() const
+{
+    return requestedWidth_ > 0 ? 256 : paperSize_; // 256: a size of the program's own
+}
+
+void Printer::setOrientation(int code)
+{
+    if (code == 1 || code == 2)
+        orientation_ = code;
+}
+
+int Printer::orientation() const { return orientation_; }
+
+void Printer::setCopies(int n) { copies_ = n < 1 ? 1 : n; }
+
+int Printer::copies() const { return copies_; }
+
+bool Printer::requestPaperSize(double widthTwips, double heightTwips)
+{
+    if (!(widthTwips > 0 && heightTwips > 0))
+        return false;
+    const auto& takes = services().printerTakesPaper;
+    if (!takes || !takes(widthTwips, heightTwips))
+        return false;
+    requestedWidth_ = widthTwips;
+    requestedHeight_ = heightTwips;
+    return true;
+}
+
+QSizeF Printer::portraitPaper() const
+{
+    if (requestedWidth_ > 0)
+        return QSizeF(requestedWidth_, requestedHeight_);
+    QPageSize::PageSizeId id = QPageSize::A4;
+    paperOfCode(paperSize_, id);
+    return QPageSize(id).size(QPageSize::Millimeter) / 25.4 * 1440.0;
+}
+
+double Printer::paperWidth() const
+{
+    const QSizeF s = portraitPaper();
+    return orientation_ == 2 ? s.height() : s.width();
+}
+
+double Printer::paperHeight() const
+{
+    const QSizeF s = portraitPaper();
+    return orientation_ == 2 ? s.width() : s.height();
+}
+
+void Printer::setJobName(const QString& name) { jobName_ = name; }
+
+double Printer::width() const { return paperWidth() - 2 * marginTwips; }
+double Printer::height() const { return paperHeight() - 2 * marginTwips; }
+double Printer::twipsPerPixel() const { return 1440.0 / dpi; }
+double Printer::fontDpi() const { return dpi; }
+
+QPainter* Printer::painter()
+{
+    // The drawing is kept per page (paint()) and drawn on the device only
+    // when the job is sent.
+    return nullptr;
+}
+
+void Printer::paint(const PaintOp& op)
+{
+    if (!job_)
+        job_ = std::make_unique<Job>();
+    job_->pages.back().push_back(op);
+}
+
+void Printer::clear()
+{
+    if (job_)
+        job_->pages.back().clear();
+    setCurrent(0, 0);
+}
+
+void Printer::newPage()
+{
+    if (!job_)
+        job_ = std::make_unique<Job>();
+    job_->pages.emplace_back();
+    setCurrent(0, 0);
+}
+
+void Printer::killDoc()
+{
+    job_.reset();
+    setCurrent(0, 0);
+}
+
+bool Printer::jobOpen() const { return job_ != nullptr; }
+
+bool Printer::endDoc()
+{
+    // The job ends here whatever happens to it.
+    const std::unique_ptr<Job> job = std::move(job_);
+    setCurrent(0, 0);
+    if (!job || job->empty())
+        return false;
+
+    const auto& open = services().openPrintJob;
+    if (!open) {
+        printFailed(QStringLiteral("プリンタが用意されていません。"));
+        return false;
+    }
+    PrintTarget target = open(jobName_);
+    if (!target.device) {
+        printFailed(target.error.isEmpty() ? QStringLiteral("プリンタを開けません。") : target.error);
+        return false;
+    }
+    const auto failed = [&](const QString& why) {
+        // No half-written file is left behind.
+        if (!target.pdfFile.isEmpty())
+            QFile::remove(target.pdfFile);
+        printFailed(why);
+        return false;
+    };
+    const QString where = target.pdfFile.isEmpty()
+        ? QStringLiteral("プリンタ「%1」を開けません。").arg(target.device->printerName())
+        : QStringLiteral("印刷ファイルを書き込めません。\n") + QDir::toNativeSeparators(target.pdfFile);
+
+    QPrinter& device = *target.device;
+    device.setResolution(int(dpi));
+    device.setCopyCount(copies_);
+    QPageSize::PageSizeId id = QPageSize::A4;
+    paperOfCode(paperSize_, id);
+    const QPageSize size = requestedWidth_ > 0
+        ? QPageSize(QSizeF(requestedWidth_, requestedHeight_) / 1440.0 * 25.4, QPageSize::Millimeter, QString(),
+                    QPageSize::ExactMatch)
+        : QPageSize(id);
+    device.setPageLayout(QPageLayout(size, orientation_ == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0)));
+    // After the layout, which would otherwise bring back the printer's own
+    // margins: the origin is the paper's corner, and the fixed margin below
+    // puts the drawable area in the same place on every printer.
+    device.setFullPage(true);
+
+    QPainter p;
+    if (!p.begin(&device))
+        return failed(where);
+    const double margin = marginTwips / twipsPerPixel();
+    for (std::size_t page = 0; page < job->pages.size(); ++page) {
+        if (page > 0 && !device.newPage()) {
+            p.end();
+            return failed(where);
+        }
+        p.save();
+        p.translate(margin, margin);
+        for (const PaintOp& op : job->pages[page])
+            op(p);
+        p.restore();
+    }
+    if (!p.end())
+        return failed(where);
+    if (target.sent)
+        target.sent(int(job->pages.size()));
+    return true;
+}
