@@ -82,6 +82,14 @@ void frmPrint::onActivate()
     DrawLayout();
 }
 
+// The panel covers the form at every size (the form is maximised after it
+// was first activated).
+void frmPrint::resizeEvent(QResizeEvent* e)
+{
+    Form::resizeEvent(e);
+    Picture5->setGeometry(rect());
+}
+
 void frmPrint::onUnload()
 {
     unloaded_ = true;

@@ -55,6 +55,7 @@ protected:
     void onLoad() override;
     void onActivate() override;
     void onUnload() override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void DrawWrappedText();
