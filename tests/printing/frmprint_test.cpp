@@ -11,7 +11,6 @@
 #include "support/pdfprinter.h"
 
 #include <QCheckBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -160,48 +159,7 @@ TEST_F(Preview, ThePrintedPageHasItsRulesFourPrinterPixelsWide)
     frmPrint* f = open();
     f->Command9_Click();
     ASSERT_EQ(pdf.jobs.size(), 1u);
-    // The printer took the paper 3 % larger that the page set-up asked for.
-    const QString base = path(QStringLiteral("page"));
-    // 150 dpi: one pixel is 9.6 twips, and four printer pixels (600 dpi) one.
-    ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
-                                {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"),
-                                 QStringLiteral("-singlefile"), pdf.jobs[0].file, base}),
-              0);
-    const QImage page(base + QStringLiteral(".pgm"));
-    ASSERT_FALSE(page.isNull());
-    EXPECT_NEAR(page.width(), 1.03 * kA4Width / 9.6, 2);
-    EXPECT_NEAR(page.height(), 1.03 * kA4Height / 9.6, 2);
-    const double margin = Printer::marginTwips;
-    auto px = [](double twips) { return twips / 9.6; };
-    auto X = [&](double x) { return px(margin + 0.89 * 1.06 * kA4Width * (0.005 + x / 10000)); };
-    auto Y = [&](double y) { return px(margin + 0.89 * 1.05 * kA4Height * y / 10000); };
-
-    const std::vector<int> rows = darkRun(page, true, qRound(X(9500)), 0, page.height());
-    ASSERT_FALSE(rows.empty());
-    std::vector<int> expected;
-    for (int i = 0; i <= 15; ++i)
-        expected.push_back(300 + 600 * i);
-    expected.push_back(9900);
-    size_t k = 0;
-    for (int y : expected) {
-        int hits = 0;
-        while (k < rows.size() && rows[k] <= Y(y) + 2) {
-            EXPECT_NEAR(rows[k], Y(y), 2.0) << "rule at " << y;
-            ++hits;
-            ++k;
-        }
-        EXPECT_GE(hits, 1) << "rule at " << y;
-        EXPECT_LE(hits, 2) << "rule at " << y << ": four printer pixels";
-    }
-    EXPECT_EQ(k, rows.size()) << "nothing else in an empty column";
-
-    const std::vector<int> columns = darkRun(page, false, qRound(Y(3850)), 0, page.width());
-    for (double edge : {0.0, 500.0, 6000.0, 8000.0, 10000.0}) {
-        bool found = false;
-        for (int x : columns)
-            found = found || std::abs(x - X(edge)) <= 2;
-        EXPECT_TRUE(found) << "vertical rule at " << edge;
-    }
+    expectPrintedTable(pdf.jobs[0].file, path(QStringLiteral("page")), {0, 500, 6000, 8000, 10000});
 }
 
 TEST_F(Preview, ClicksWhileTheTableIsDrawnChangeNothing)
