@@ -1,23 +1,32 @@
 #include "cellfit.h"
 
+#include <QFontMetricsF>
 #include <QTextLayout>
 #include <QTextOption>
 #include <cmath>
 #include <map>
 
+namespace {
+// The layout's device: one pixel a point, so that a font's pixel size is its
+// point size (large pixel sizes make every layout slower), and 20 twips a
+// pixel.
+constexpr double kDotsPerInch = 72;
+constexpr double kTwipsPerPixel = 1440 / kDotsPerInch;
+}
+
 TextLayoutBreaker::TextLayoutBreaker(const QFont& face) : face_(face), device_(1, 1, QImage::Format_RGB32)
 {
-    const int dotsPerMetre = int(std::lround(1440 / 0.0254));
+    const int dotsPerMetre = int(std::lround(kDotsPerInch / 0.0254));
     device_.setDotsPerMeterX(dotsPerMetre);
     device_.setDotsPerMeterY(dotsPerMetre);
     face_.setHintingPreference(QFont::PreferNoHinting);
     face_.setKerning(false);
 }
 
-BrokenText TextLayoutBreaker::breakLines(const QString& text, double widthTwips, int size)
+BrokenText TextLayoutBreaker::breakLines(const QString& text, double widthTwips, int size, int maxLines)
 {
     if (text.isEmpty())
-        return {{QString()}, 0};
+        return {{QString()}, true, 0, true};
     ++layouts_;
     QFont font = face_;
     font.setPointSizeF(size);
@@ -26,33 +35,54 @@ BrokenText TextLayoutBreaker::breakLines(const QString& text, double widthTwips,
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setUseDesignMetrics(true);
     layout.setTextOption(option);
+
+    const double boxWidth = widthTwips / kTwipsPerPixel;
+    BrokenText broken;
+    bool withinBox = true;
+    for (const QChar c : text)
+        withinBox = withinBox && !c.isSpace();   // a blank at a line's end has no width
+    int boxLines = 0;
+    int end = 0;
     layout.beginLayout();
-    for (;;) {
+    while (boxLines <= std::max(maxLines, 0)) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
-        line.setLineWidth(widthTwips);
+        line.setLineWidth(boxWidth);
+        ++boxLines;
+        end = line.textStart() + line.textLength();
+        broken.width += line.naturalTextWidth() * kTwipsPerPixel;
+        withinBox = withinBox && line.naturalTextWidth() <= boxWidth;
+    }
+    if (end < text.size()) {
+        // More lines than asked for: the rest of the text on one line gives
+        // the whole width; the rest's lines stay within the box when the
+        // face's widest character does.
+        broken.complete = false;
+        QTextLine rest = layout.createLine();
+        if (rest.isValid()) {
+            rest.setLineWidth(1e9);
+            broken.width += rest.naturalTextWidth() * kTwipsPerPixel;
+        }
+        withinBox = withinBox && QFontMetricsF(font, &device_).maxWidth() <= boxWidth;
     }
     layout.endLayout();
-    double width = 0;
-    for (int i = 0; i < layout.lineCount(); ++i)
-        width += layout.lineAt(i).naturalTextWidth();
+    broken.linesWithinBox = withinBox;
 
     // A new line begins at each character whose display line differs from
     // that of the character before it.
-    QStringList lines;
     int start = 0;
     int lastLine = layout.lineForTextPosition(0).lineNumber();
-    for (int i = 1; i < text.size(); ++i) {
+    for (int i = 1; i < end; ++i) {
         const int n = layout.lineForTextPosition(i).lineNumber();
         if (n != lastLine) {
-            lines << text.mid(start, i - start);
+            broken.lines << text.mid(start, i - start);
             start = i;
             lastLine = n;
         }
     }
-    lines << text.mid(start);
-    return {lines, width};
+    broken.lines << text.mid(start, end - start);
+    return broken;
 }
 
 CellFit fitCell(LineBreaker& breaker, const QString& text, double widthTwips, double room,
@@ -61,30 +91,54 @@ CellFit fitCell(LineBreaker& breaker, const QString& text, double widthTwips, do
     auto fitsWith = [&](qsizetype lines, int size) {
         return lines <= kMaxCellLines && (double(lines) + 1) * pitch(size) < room;
     };
+    // The most lines that fit at a size, 0 when not even one does.
+    auto mostThatFit = [&](int size) {
+        int n = 0;
+        while (n < kMaxCellLines && fitsWith(n + 1, size))
+            ++n;
+        return n;
+    };
     std::map<int, BrokenText> measured;   // size → its lines
     auto measure = [&](int size) {
         if (beforeMeasure)
             beforeMeasure();
-        measured[size] = breaker.breakLines(text, widthTwips, size);
+        // Breaking stops once the lines are too many for the size.
+        measured[size] = breaker.breakLines(text, widthTwips, size, std::max(mostThatFit(size), 1));
     };
     // Fewest lines a size can have: those of the nearest smaller size
-    // measured, else one.
+    // measured, and as many boxes as the text's width at that size fills
+    // (a little less, so that rounding never overstates it); at least one.
     auto fewestLines = [&](int size) -> qsizetype {
+        qsizetype fewest = 1;
         auto it = measured.upper_bound(size);
-        if (it == measured.begin())
-            return 1;
-        return std::prev(it)->second.lines.size();
+        if (it != measured.begin())
+            fewest = std::prev(it)->second.lines.size();
+        if (widthTwips > 0) {
+            for (const auto& [at, broken] : measured) {
+                if (!broken.linesWithinBox)
+                    continue;
+                const double boxes = broken.width * size / at / widthTwips;
+                fewest = std::max(fewest, qsizetype(std::ceil(boxes - 1e-3)));
+            }
+        }
+        return fewest;
     };
-    // Most lines a size can have: those of the nearest larger size
-    // measured; -1 when none is.
+    // Most lines a size can have: those of the nearest larger size measured
+    // whole; -1 when none is.
     auto mostLines = [&](int size) -> qsizetype {
-        auto it = measured.lower_bound(size);
-        return it == measured.end() ? -1 : it->second.lines.size();
+        for (auto it = measured.lower_bound(size); it != measured.end(); ++it)
+            if (it->second.complete)
+                return it->second.lines.size();
+        return -1;
     };
 
+    // No size above the largest at which one line fits can fit.
+    int top = kStartSize;
+    while (top >= 1 && !fitsWith(1, top))
+        --top;
     for (;;) {
         // The largest size that may still fit.
-        int s = kStartSize;
+        int s = top;
         while (s >= 1 && !fitsWith(fewestLines(s), s))
             --s;
         if (s < 1)
@@ -128,9 +182,5 @@ CellFit fitCell(LineBreaker& breaker, const QString& text, double widthTwips, do
     // Fits at no size: size 1, cut to the lines that fit.
     if (!measured.count(1))
         measure(1);
-    QStringList lines = measured[1].lines;
-    qsizetype keep = 0;
-    while (keep < lines.size() && fitsWith(keep + 1, 1))
-        ++keep;
-    return {1, lines.mid(0, keep), true};
+    return {1, measured[1].lines.mid(0, mostThatFit(1)), true};
 }

@@ -11,7 +11,15 @@
 // The lines of a text in a box, and the sum of their widths.
 struct BrokenText {
     QStringList lines;
-    double width = 0;   // in the units of the box's width
+    // False when the breaking stopped after more lines than were asked
+    // for: the text has at least lines.size() lines, the first of which
+    // these are.
+    bool complete = true;
+    double width = 0;   // the whole text's, in the units of the box's width
+    // Every line stays within the box and the widths add up to the whole
+    // text's (no blank hangs over a line's end), so that lines × box width
+    // is at least `width`.
+    bool linesWithinBox = false;
 };
 
 // Breaks a text into the lines it shows in a box of a given width.
@@ -20,8 +28,9 @@ public:
     virtual ~LineBreaker() = default;
     // The lines of `text` at font size `size` in a box `widthTwips` wide.
     // A line ends where the next character lies on another display line; an
-    // empty text is one empty line.
-    virtual BrokenText breakLines(const QString& text, double widthTwips, int size) = 0;
+    // empty text is one empty line.  Breaking may stop once there are more
+    // than `maxLines` lines.
+    virtual BrokenText breakLines(const QString& text, double widthTwips, int size, int maxLines) = 0;
 };
 
 // The measuring box: a Qt text layout in a font face, wrapping where Qt's
@@ -30,13 +39,13 @@ public:
 class TextLayoutBreaker : public LineBreaker {
 public:
     explicit TextLayoutBreaker(const QFont& face);
-    BrokenText breakLines(const QString& text, double widthTwips, int size) override;
+    BrokenText breakLines(const QString& text, double widthTwips, int size, int maxLines) override;
     // Layouts made so far.
     long layouts() const { return layouts_; }
 
 private:
     QFont face_;
-    QImage device_;   // 1440 dots an inch: a pixel of the layout is a twip
+    QImage device_;   // the layout's device, a pixel a point
     long layouts_ = 0;
 };
 
@@ -60,8 +69,9 @@ struct CellFit {
 // and greedy line breaking needs at least as many lines in a relatively
 // narrower box), so sizes that cannot fit by what has been measured are
 // passed over without measuring them, and the result is the size the
-// one-point-at-a-time search from 50 gives.  The next size measured is the
-// largest one that the text's width, grown in proportion to the size, lets
-// fit.
+// one-point-at-a-time search from 50 gives.  Where the lines stay within
+// the box, the text's width, which grows in proportion to the size, also
+// gives a least number of lines for every size.  The next size measured is
+// the largest one that this width lets fit.
 CellFit fitCell(LineBreaker& breaker, const QString& text, double widthTwips, double room,
                 const std::function<double(int)>& pitch, const std::function<void()>& beforeMeasure = {});

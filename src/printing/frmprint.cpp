@@ -204,17 +204,14 @@ void frmPrint::DrawWrappedText()
     const double boxWidth = columnWidth_ * printer().paperWidth();
     const double room = rowHeight_ * page_.H;
     const QString text = List2->count() > 0 ? List2->item(0)->text() : QString();
-    const PageMapping& pg = page_;
-    const CellFit fit = fitCell(*measuringBox_, text, boxWidth, room, [&pg](int size) { return pg.pitch(size); },
-                                [this] {
-                                    ++measurements_;
-                                    yieldToEvents();
-                                });
-    if (unloaded_)
-        return;
+    // Events are served once a cell, while the buttons wait: the sizes of
+    // one cell are tried in one go.
     yieldToEvents();
     if (unloaded_)
         return;
+    const PageMapping& pg = page_;
+    const CellFit fit = fitCell(*measuringBox_, text, boxWidth, room, [&pg](int size) { return pg.pitch(size); },
+                                [this] { ++measurements_; });
     if (cellRow_ < int(cellSizes_.size()) && cellColumn_ < int(cellSizes_[size_t(cellRow_)].size()))
         cellSizes_[size_t(cellRow_)][size_t(cellColumn_)] = fit.size;
     const double p = page_.pitch(fit.size);

@@ -17,7 +17,7 @@ constexpr double kRowShare = 0.06;    // 15 rows
 int stepwiseSize(LineBreaker& b, const QString& text, double width, double room, const std::function<double(int)>& pitch)
 {
     for (int size = kStartSize; size >= 1; --size) {
-        const qsizetype lines = b.breakLines(text, width, size).lines.size();
+        const qsizetype lines = b.breakLines(text, width, size, 1000).lines.size();
         if (lines <= kMaxCellLines && (lines + 1) * pitch(size) < room)
             return size;
     }
@@ -28,7 +28,7 @@ int stepwiseSize(LineBreaker& b, const QString& text, double width, double room,
 class ScriptedBreaker : public LineBreaker {
 public:
     explicit ScriptedBreaker(std::function<int(int)> lines) : lines_(std::move(lines)) {}
-    BrokenText breakLines(const QString&, double, int size) override
+    BrokenText breakLines(const QString&, double, int size, int) override
     {
         ++calls;
         BrokenText b;
@@ -75,12 +75,12 @@ TEST(CellFit, LinesBreakWhereTheDisplayLineChanges)
     TextLayoutBreaker box{QFont(uiFontFamily())};
     // Forty full-width characters in a box of 23 of them at size 13.
     const QString text = kLong.left(40);
-    const QStringList lines = box.breakLines(text, 23.5 * 260, 13).lines;
+    const QStringList lines = box.breakLines(text, 23.5 * 260, 13, 40).lines;
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines.join(QString()), text);
     EXPECT_LE(lines[0].size(), 23);
     EXPECT_GE(lines[0].size(), 20);
-    EXPECT_EQ(box.breakLines(QString(), 1000, 13).lines, QStringList{QString()});
+    EXPECT_EQ(box.breakLines(QString(), 1000, 13, 40).lines, QStringList{QString()});
 }
 
 TEST(CellFit, GivesTheSizeOfTheOnePointSearchWithFewMeasurements)
@@ -101,7 +101,7 @@ TEST(CellFit, GivesTheSizeOfTheOnePointSearchWithFewMeasurements)
             const int expected = stepwiseSize(box, text, width, room, pitch);
             EXPECT_EQ(fit.size, expected) << length << " characters in " << share;
             if (!fit.cut)
-                EXPECT_EQ(fit.lines, box.breakLines(text, width, fit.size).lines);
+                EXPECT_EQ(fit.lines, box.breakLines(text, width, fit.size, 1000).lines);
         }
     }
     // Far fewer than one layout per size tried from 50 down.
