@@ -6,7 +6,9 @@
 #include "platform/fonts.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 constexpr double kA4Width = 11906;    // twips
@@ -86,12 +88,18 @@ TEST(CellFit, LinesBreakWhereTheDisplayLineChanges)
 TEST(CellFit, GivesTheSizeOfTheOnePointSearchWithFewMeasurements)
 {
     TextLayoutBreaker box{QFont(uiFontFamily())};
-    const double room = kRowShare * kA4Height;
-    auto pitch = [](int size) { return size * 25.0; };
     int cells = 0;
     long layouts = 0;
-    for (double share : {0.05, 0.1, 0.2, 0.35, 0.55}) {
-        const double width = 0.95 * share * kA4Width;
+    struct Column { double scale, share; };
+    std::vector<Column> columns;
+    for (double scale : {1.0, 0.63})
+        for (double share : {0.05, 0.1, 0.2, 0.35, 0.55})
+            columns.push_back({scale, share});
+    for (const Column& c : columns) {
+        // The page of the printer, or of the preview in whole pixels.
+        const double room = kRowShare * (c.scale == 1 ? kA4Height : std::round(c.scale * kA4Height / 15) * 15);
+        auto pitch = [&c](int size) { return size * 25.0 * c.scale; };
+        const double width = 0.95 * c.share * kA4Width;
         for (int length = 0; length <= kLong.size(); length += 3) {
             const QString text = kLong.left(length);
             const long before = box.layouts();
@@ -99,7 +107,7 @@ TEST(CellFit, GivesTheSizeOfTheOnePointSearchWithFewMeasurements)
             layouts += box.layouts() - before;
             ++cells;
             const int expected = stepwiseSize(box, text, width, room, pitch);
-            EXPECT_EQ(fit.size, expected) << length << " characters in " << share;
+            EXPECT_EQ(fit.size, expected) << length << " characters in " << c.share << " at " << c.scale;
             if (!fit.cut)
                 EXPECT_EQ(fit.lines, box.breakLines(text, width, fit.size, 1000).lines);
         }
