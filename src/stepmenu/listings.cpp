@@ -73,10 +73,7 @@ QString periodLine(int listKind, qint32 seconds, const QDate& date, const QStrin
     return secondsText5(seconds) + u' ' + monthDayText(date) + who + QString::number(points);
 }
 
-namespace {
-// Copies a record into the shared fields of the line being built, as every
-// read of the grade file leaves them.
-void takeRecord(const GradeRecord& r)
+void takeListingRecord(const GradeRecord& r)
 {
     G.gradeRecordBuffer = r;
     G.listDate = r.date;
@@ -87,6 +84,7 @@ void takeRecord(const GradeRecord& r)
     G.listSecondsText = secondsText(r.result);
 }
 
+namespace {
 bool namesALearner(const GradeRecord& r)
 {
     return r.learner >= 1 && r.learner <= kMaxLearner;
@@ -119,7 +117,7 @@ std::vector<ListingLine> todayListing(const std::vector<GradeRecord>& records, c
     std::vector<ListingLine> out;
     const double today = toOaDate(ctx.today);
     for (const GradeRecord& r : records) {
-        takeRecord(r);
+        takeListingRecord(r);
         if (r.step < 1 || r.step > ctx.stepCount || !namesALearner(r))
             continue;
         G.listName = G.learnerNames[size_t(r.learner)];
@@ -136,7 +134,7 @@ std::vector<ListingLine> periodListing(const std::vector<GradeRecord>& records, 
     std::vector<ListingLine> out;
     const double since = ctx.nowOa - ctx.periodDays;
     for (const GradeRecord& r : records) {
-        takeRecord(r);
+        takeListingRecord(r);
         if (r.step < 1 || r.step > ctx.stepCount || !(r.date > since) || !namesALearner(r))
             continue;
         G.listName = G.learnerNames[size_t(r.learner)];

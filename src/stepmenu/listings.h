@@ -29,6 +29,11 @@ QString todayLine(qint32 seconds, const QTime& time, const QString& mark, const 
 QString periodLine(int listKind, qint32 seconds, const QDate& date, const QString& mark, const QString& name,
                    int points);
 
+// Copies a record into the shared fields of the line being built (listDate,
+// listTime, listLearner, listStep, listSeconds, listSecondsText), as every
+// walk of the grade file leaves them.
+void takeListingRecord(const GradeRecord& r);
+
 // One line bound for the list of its step.
 struct ListingLine {
     int step = 0;

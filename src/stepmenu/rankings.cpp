@@ -8,11 +8,12 @@
 #include <array>
 #include <limits>
 
-QString rankText(int rank)
+QString rankText(int rank, int width)
 {
-    if (rank >= 100)
-        return QString::number(rank);
-    return rightChars(u' ' + QString::number(rank), 2);
+    const QString digits = QString::number(rank);
+    if (digits.size() >= width)
+        return digits;
+    return QString(width - digits.size(), u' ') + digits;
 }
 
 QString rankingNamePart(const QString& name)
@@ -36,20 +37,20 @@ QString rightAlignedIn(const QString& text, int w)
 }
 
 QString timeRankingLine(int rank, const QString& mark, const QString& name, qint32 bestTime,
-                        const QString& tail)
+                        const QString& tail, int rankWidth)
 {
     const QString n = rankingNamePart(name);
     if (bestTime == 99998)
-        return rankText(rank) + mark + n + QStringLiteral("*失敗*") + u' ' + tail;
+        return rankText(rank, rankWidth) + mark + n + QStringLiteral("*失敗*") + u' ' + tail;
     if (bestTime == 99999)
-        return QStringLiteral("--") + mark + n + QStringLiteral("------") + u' ' + tail;
-    return rankText(rank) + mark + n + rightAlignedIn(u' ' + QString::number(bestTime), 6) + u' ' + tail;
+        return QString(rankWidth, u'-') + mark + n + QStringLiteral("------") + u' ' + tail;
+    return rankText(rank, rankWidth) + mark + n + rightAlignedIn(u' ' + QString::number(bestTime), 6) + u' ' + tail;
 }
 
 QString pointsRankingLine(int rank, const QString& mark, const QString& name, qint32 todayPoints,
-                          qint32 totalPoints)
+                          qint32 totalPoints, int rankWidth)
 {
-    return rankText(rank) + mark + rankingNamePart(name) + rightAlignedIn(QString::number(todayPoints), 3)
+    return rankText(rank, rankWidth) + mark + rankingNamePart(name) + rightAlignedIn(QString::number(todayPoints), 3)
         + u'/' + rightAlignedIn(QString::number(totalPoints), 5);
 }
 
@@ -243,9 +244,10 @@ QString RankingSheet::line(size_t i) const
 {
     const Row& r = rows[i];
     const RankingViewer& v = *viewer;
+    const int width = format == RankingFormat::Graph ? 3 : 2;
     if (kind == RankingKind::Times)
-        return timeRankingLine(r.rank, v.mark(r.learner), v.name(r.learner), r.key, v.tail(r.learner));
-    return pointsRankingLine(r.rank, v.mark(r.learner), v.name(r.learner), r.today, r.total);
+        return timeRankingLine(r.rank, v.mark(r.learner), v.name(r.learner), r.key, v.tail(r.learner), width);
+    return pointsRankingLine(r.rank, v.mark(r.learner), v.name(r.learner), r.today, r.total, width);
 }
 
 QStringList RankingSheet::lines() const
@@ -383,11 +385,12 @@ void placeWithinRanks(RankingSheet& sheet)
 }
 
 RankingSheet rankingSheet(const RankingOrder& order, RankingKind kind, PointsPeriod period,
-                          std::shared_ptr<const RankingViewer> viewer)
+                          std::shared_ptr<const RankingViewer> viewer, RankingFormat format)
 {
     RankingSheet sheet;
     sheet.kind = kind;
     sheet.period = period;
+    sheet.format = format;
     sheet.viewer = std::move(viewer);
     const RankingViewer& v = *sheet.viewer;
 
@@ -443,4 +446,43 @@ std::vector<RankingEntry> rankingEntriesFromState(int step)
         entries.push_back(e);
     }
     return entries;
+}
+
+RankingOrder rankStepFromState(int step, RankingKind kind, PointsPeriod period)
+{
+    std::vector<RankingEntry> entries = rankingEntriesFromState(step);
+    G.rankingCount = qint16(std::min<size_t>(entries.size(), size_t(std::numeric_limits<qint16>::max())));
+    for (size_t i = 0; i < entries.size() && i + 1 <= size_t(kMaxRankingKeys); ++i)
+        G.rankingKeys[i + 1] = entries[i].bestTime;
+    RankingOrder order = rankingOrder(std::move(entries), kind, period);
+    for (size_t i = 0; i < order.entries.size(); ++i) {
+        G.rankingLearners[i + 1] = Var(order.entries[i].learner);
+        if (kind == RankingKind::Times && i + 1 <= size_t(kMaxRankingKeys))
+            G.rankingKeys[i + 1] = order.keys[i];
+    }
+    return order;
+}
+
+GraphRankFigures graphRankFigures(const RankingSheet& times, const RankingSheet& points, int learner)
+{
+    GraphRankFigures f;
+    const int width = 3;
+    for (size_t i = 0; i < times.size(); ++i) {
+        const RankingSheet::Row& r = times.rows[i];
+        if (r.learner == learner) {
+            f.timeRank = times.noRecord(i) ? QString(width, u'-') : rankText(r.rank, width);
+            break;
+        }
+    }
+    for (const RankingSheet::Row& r : points.rows) {
+        if (r.total > 0) {
+            ++f.schoolPointsCount;
+            f.schoolPointsSum += r.total;
+        }
+        if (r.learner == learner && f.pointsRank == QStringLiteral("---")) {
+            f.pointsRank = rankText(r.rank, width);
+            f.learnerPoints = r.total;
+        }
+    }
+    return f;
 }

@@ -8,20 +8,23 @@
 #include <memory>
 #include <vector>
 
-// The two-character rank of a ranking line: a blank and the digit for 1 to
-// 9, the two digits for 10 to 99.  Ranks of 100 and more keep all their
-// digits (cut to two they would read as 00, 01, … and pass for top ranks).
-QString rankText(int rank);
+// The rank of a ranking line, `width` characters: blanks and the digits,
+// right-aligned (the step lists use two characters, the graph three).
+// Ranks too wide for the field keep all their digits (cut they would read
+// as 00, 01, … and pass for top ranks).
+QString rankText(int rank, int width = 2);
 // The name part: trailing blanks removed, six ideographic spaces added, the
 // first five characters kept.
 QString rankingNamePart(const QString& name);
 // Four blanks and the text, cut to its last w characters.
 QString rightAlignedIn(const QString& text, int w);
 
+// The lines of a ranking; rankWidth is the width of the rank field, which
+// also gives the width of the dashes of a learner without a record.
 QString timeRankingLine(int rank, const QString& mark, const QString& name, qint32 bestTime,
-                        const QString& tail);
+                        const QString& tail, int rankWidth = 2);
 QString pointsRankingLine(int rank, const QString& mark, const QString& name, qint32 todayPoints,
-                          qint32 totalPoints);
+                          qint32 totalPoints, int rankWidth = 2);
 // Where the line stands in the sorted list: by rank, learners without a
 // record last, equal ranks by the rest of the line's text.
 QString rankingSortKey(const QString& line, int rank, bool noRecord);
@@ -37,6 +40,9 @@ qint32 pointsRankingKey(qint64 primary, qint64 secondary);
 
 enum class RankingKind { Times = 1, Points = 2 };
 enum class PointsPeriod { Total = 1, Today = 2 };
+// The two line formats: the step lists' (a two-character rank, "--" for no
+// record) and the graph's (three characters, "---").
+enum class RankingFormat { StepList, Graph };
 
 // One learner as the ranking sees it.
 struct RankingEntry {
@@ -123,6 +129,7 @@ struct RankingSheet {
     };
     RankingKind kind = RankingKind::Times;
     PointsPeriod period = PointsPeriod::Total;
+    RankingFormat format = RankingFormat::StepList;
     std::vector<Row> rows;
     std::shared_ptr<const RankingViewer> viewer;
 
@@ -133,8 +140,28 @@ struct RankingSheet {
 };
 
 RankingSheet rankingSheet(const RankingOrder& order, RankingKind kind, PointsPeriod period,
-                          std::shared_ptr<const RankingViewer> viewer);
+                          std::shared_ptr<const RankingViewer> viewer,
+                          RankingFormat format = RankingFormat::StepList);
 
 // The learners of the roster order with their figures for one step, from
 // the shared state; the whole roster order is ranked (up to 5000).
 std::vector<RankingEntry> rankingEntriesFromState(int step);
+
+// Ranks one step from the shared state: the learners of the roster order in
+// ranking order.  Leaves the shared work tables (rankingCount, rankingKeys,
+// rankingLearners) as the ranking filled them.
+RankingOrder rankStepFromState(int step, RankingKind kind, PointsPeriod period);
+
+// The figures of one learner that the graph shows beside a step's chart,
+// found by learner number in the step's two rankings.  A learner without a
+// line (hidden by the school-year filter, without points today under the
+// day's ordering) has the rank "---" and no points.
+struct GraphRankFigures {
+    QString timeRank = QStringLiteral("---");     // rank text, "---" without a record
+    QString pointsRank = QStringLiteral("---");
+    qint32 learnerPoints = 0;                     // the learner's total points of the step
+    // The total points of the listed learners who have any, and their number.
+    qint64 schoolPointsSum = 0;
+    qint32 schoolPointsCount = 0;
+};
+GraphRankFigures graphRankFigures(const RankingSheet& times, const RankingSheet& points, int learner);

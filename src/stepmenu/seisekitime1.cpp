@@ -2,8 +2,10 @@
 
 #include "availability.h"
 #include "columns.h"
+#include "graphpanel.h"
 #include "linetext.h"
 #include "listings.h"
+#include "ownplays.h"
 #include "rankings.h"
 #include "sortedlist.h"
 #include "teacherpanel.h"
@@ -240,6 +242,8 @@ void seisekitime1::buildDesign()
     Command8->hide();
     connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    Picture11 = new GraphPanel(this);
+    Command17 = Picture11->Command17;
     connect(Command27, &QPushButton::clicked, this, [this] { Command27_Click(); });
 
     Label5 = makeLabel(this, "Label5", QStringLiteral("ベスト成績"), 18, true);
@@ -552,9 +556,11 @@ void seisekitime1::onActivate()
     if (edition().older()) {
         Command27->setVisible(name.contains(QStringLiteral("先生")) && printOn);
         Command8->setVisible(name.trimmed() == QStringLiteral("先生"));
+        Picture11->Command24[1]->setVisible(name.contains(QStringLiteral("先生")));
     } else {
         Command27->setVisible(isTeacherEntry() && printOn);
         Command8->setVisible(isTeacherEntry());
+        Picture11->Command24[1]->setVisible(isTeacherEntry());
     }
 
     // 3. Minutes since sign-in.
@@ -995,6 +1001,8 @@ void seisekitime1::Option2_Click(int index)
     if (index < 0 || index > 2 || unloaded_)
         return;
     int generation = listingGeneration_;
+    Command17->hide();
+    Picture11->closePanel();
     beginListing();
     Picture6->show();
     Picture6->raise();
@@ -1032,13 +1040,9 @@ void seisekitime1::Option2_Click(int index)
             Option1_Click(2);
         }
     } else {
-        // The learner's own plays and the graph come with a later version;
-        // until then the option says so and the last listing stays.
+        Command17->show();
         Combo2->hide();
-        msgBox(QStringLiteral("「個人ﾀｲﾑ」の表示はまだ使えません。"), QStringLiteral("注意"));
-        if (unloaded_ || generation != listingGeneration_)
-            return;
-        finishListing();
+        Command16_Click();
     }
 }
 
@@ -1142,16 +1146,7 @@ bool seisekitime1::Command3_Click(int s)
     const RankingKind kind = listKind.toDouble() == 2 ? RankingKind::Points : RankingKind::Times;
     const PointsPeriod period = pointsPeriod.toDouble() == 2 ? PointsPeriod::Today : PointsPeriod::Total;
 
-    std::vector<RankingEntry> entries = rankingEntriesFromState(s);
-    G.rankingCount = qint16(entries.size());
-    for (size_t i = 0; i < entries.size() && i + 1 <= size_t(kMaxRankingKeys); ++i)
-        G.rankingKeys[i + 1] = entries[i].bestTime;
-    const RankingOrder order = rankingOrder(std::move(entries), kind, period);
-    for (size_t i = 0; i < order.entries.size(); ++i) {
-        G.rankingLearners[i + 1] = Var(order.entries[i].learner);
-        if (kind == RankingKind::Times && i + 1 <= size_t(kMaxRankingKeys))
-            G.rankingKeys[i + 1] = order.keys[i];
-    }
+    const RankingOrder order = rankStepFromState(s, kind, period);
 
     SortedListBox* list = List5[k];
     list->clearLines();
@@ -1285,4 +1280,33 @@ bool seisekitime1::Command7_Click()
     Picture1->setEnabled(true);
     Combo2->show();
     return true;
+}
+
+void seisekitime1::Command16_Click()
+{
+    HandlerScope running(this);
+    const int generation = listingGeneration_;
+    Picture11->LoadRosterList();
+    Picture11->fillStepList(stepCount());
+    回数など表示();
+    std::vector<GradeRecord> records;
+    readLastRecords(kMaxRecordsRead, records);
+    G.periodDays = Var(kOwnPlaysDays);
+    Label5->setText(QStringLiteral("個人別ﾀｲﾑ"));
+    ListingContext ctx;
+    ctx.stepCount = stepCount();
+    ctx.currentLearner = G.currentLearner;
+    ctx.nowOa = toOaDateTime(now());
+    ctx.periodDays = kOwnPlaysDays;
+    ctx.filterText = Combo1->currentText();
+    addListingLines(List5, ownPlaysListing(records, ctx), ctx.stepCount);
+    if (unloaded_ || generation != listingGeneration_)
+        return;
+    // Like the end of every listing, but the option frame stays as it is.
+    Picture6->hide();
+    Command9_Click();
+    for (int i = 1; i <= stepCount(); ++i)
+        if (!isPractice(i))
+            List5[size_t(i)]->show();
+    Command1->setEnabled(true);
 }

@@ -21,6 +21,7 @@ class QScrollBar;
 class ClickLabel;
 class SortedListBox;
 class RankingViewer;
+class GraphPanel;
 struct GradeRecord;
 
 class seisekitime1 : public Form {
@@ -61,6 +62,8 @@ public:
     QFrame* Option2Frame = nullptr;
     std::array<QRadioButton*, 3> Option2{};  // 0..2
     QScrollBar* HScroll1 = nullptr;
+    QPushButton* Command17 = nullptr;     // "グラフ", shown with "個人ﾀｲﾑ"
+    GraphPanel* Picture11 = nullptr;      // the progress graph panel
 
     // --- Busy and progress panels ---
     QFrame* Picture2 = nullptr;           // "Just a moment, please." over the whole form
@@ -118,6 +121,8 @@ public:
     bool Command6_Click();
     bool Command5_Click();
     bool Command7_Click();
+    // The signed-in learner's own plays, and the graph panel's lists.
+    void Command16_Click();
 
     // Selecting an option from code runs its Click handler at once.
     void selectOption1(int index);
@@ -127,6 +132,9 @@ public:
     double formWidth() const { return formWidth_; }
     bool isPractice(int step) const;
     bool isTeacherEntry() const;
+    bool isUnloaded() const { return unloaded_; }
+    // Who the rankings show and how, for the school-year box as it stands.
+    std::shared_ptr<const RankingViewer> rankingViewer();
 
 protected:
     void onLoad() override;
@@ -146,7 +154,6 @@ private:
     bool readLastRecords(qint64 count, std::vector<GradeRecord>& out);
     void showAllResults(int code);
     void openTool(int index);
-    std::shared_ptr<const RankingViewer> rankingViewer();
 
     double formWidth_ = 0;
     int listingGeneration_ = 0;

@@ -1,8 +1,9 @@
 // The main road in one process, on the Talvora demo installation, as a
 // learner walks it: the start-up, signing in, the step menu with its counts,
 // a click step answered on the map, the result screen, "メニューへ", and the
-// menu showing the new play in its counts and ranking.  Then a teacher
-// signs in and goes through the password panel.
+// menu showing the new play in its counts and ranking, her own plays and
+// her graph.  Then a teacher signs in, prints the graphs of two learners and
+// goes through the password panel.
 #include "app/registerforms.h"
 #include "demolayout.h"
 #include "drill/frmsyuuryou.h"
@@ -12,9 +13,12 @@
 #include "signin/listbox.h"
 #include "signin/namesel.h"
 #include "soundset.h"
+#include "stepmenu/graphpanel.h"
 #include "stepmenu/seisekitime1.h"
 #include "stepmenu/sortedlist.h"
 #include "support/fakes.h"
+#include "support/pdfprinter.h"
+#include "platform/surface.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -22,6 +26,7 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -175,12 +180,59 @@ TEST_F(Road, ALearnerPlaysAClickStepAndTheMenuShowsItThenATeacherOpensThePanel)
     EXPECT_LE(best, 12);
     EXPECT_TRUE(ownLine(menu, 2).contains(QStringLiteral("%1 ●").arg(best, 6))) << ownLine(menu, 2).toStdString();
 
+    // Her own plays: today's 12 seconds among them; then her graph, where
+    // the play is a dot of step 2's block.
+    menu->Option2[2]->click();
+    EXPECT_EQ(menu->Label5->text(), QStringLiteral("個人別ﾀｲﾑ"));
+    const QString todayText = clock.date().toString(QStringLiteral("yyyy/MM/dd"));
+    bool listed12 = false;
+    for (const QString& l : menu->List5[2]->lines())
+        listed12 = listed12 || (l.startsWith(todayText) && l.endsWith(QStringLiteral("  12秒")));
+    EXPECT_TRUE(listed12) << menu->List5[2]->lines().join(u'|').toStdString();
+    ASSERT_FALSE(menu->Command17->isHidden());
+    menu->Command17->click();
+    GraphPanel* graph = menu->Picture11;
+    ASSERT_FALSE(graph->isHidden());
+    EXPECT_EQ(graph->graphLearner, 3);
+    EXPECT_TRUE(graph->Command24[1]->isHidden()) << "learners do not print";
+    const QImage& picture = graph->Picture12->image();
+    bool dot = false;
+    for (int y = int(0.35 * picture.height()); y < int(0.65 * picture.height()) && !dot; ++y)
+        for (int x = 0; x < picture.width() / 2 && !dot; ++x) {
+            const QRgb c = picture.pixel(x, y);
+            dot = (qRed(c) > 200 || qBlue(c) > 200) && qGreen(c) < 60;
+        }
+    EXPECT_TRUE(dot) << "step 2's block shows her plays";
+    graph->Command18->click();
+    EXPECT_TRUE(graph->isHidden());
+
     // Back to the learner list, and a teacher entry signs in.
     menu->Form_KeyPress(QStringLiteral("0"));
     ASSERT_TRUE(runUntil([] { return Forms::active() == Forms::find<namesel>() && !Forms::isLoaded(QStringLiteral("seisekitime1")); }));
     menu = signIn(901);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(G.currentLearnerName.trimmed(), QStringLiteral("★山田"));
+
+    // The teacher prints the graphs of two learners: one job each.
+    {
+        PdfPrinter pdf(path(QStringLiteral("printed")));
+        menu->Option2[2]->click();
+        menu->Command17->click();
+        GraphPanel* g = menu->Picture11;
+        ASSERT_FALSE(g->Command24[1]->isHidden());
+        g->Command25->click();
+        ASSERT_GE(g->List2->count(), 2);
+        g->List2->item(0)->setSelected(true);    // each click draws on the screen
+        g->List2->item(1)->setSelected(true);
+        g->Command24[1]->click();
+        ASSERT_EQ(pdf.jobs.size(), 2u);
+        for (const PrintedJob& j : pdf.jobs) {
+            EXPECT_EQ(j.pages, 1);
+            EXPECT_EQ(pdfPageCount(j.file), 1);
+        }
+        g->Command18->click();
+    }
+    EXPECT_TRUE(messages.empty());
     ASSERT_FALSE(menu->Command8->isHidden());
     menu->Command8->click();
     ASSERT_FALSE(menu->Picture7->isHidden());

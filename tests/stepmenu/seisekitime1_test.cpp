@@ -443,21 +443,3 @@ TEST_F(StepMenuTest, AnOptionChosenWhileAListingIsBuiltReplacesIt)
     EXPECT_TRUE(m->Picture1->isEnabled());
     EXPECT_FALSE(m->List5[3]->isHidden());
 }
-
-TEST_F(StepMenuTest, PersonalTimesSayTheyAreNotAvailableAndKeepTheListing)
-{
-    addToday(2, 2, 40);
-    seisekitime1* m = showMenu();
-    const QStringList before = listLines(m, 2);
-    m->Option2[2]->click();
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("個人ﾀｲﾑ")));
-    EXPECT_EQ(listLines(m, 2), before);
-    EXPECT_FALSE(m->List5[2]->isHidden());
-    EXPECT_TRUE(m->Command1->isEnabled());
-    EXPECT_TRUE(m->Command4[2]->isEnabled());
-    // A school year chosen meanwhile builds the points listing.
-    m->Combo1_Click();
-    EXPECT_TRUE(m->Option2[2]->isChecked());
-    EXPECT_EQ(m->Label5->text(), QStringLiteral("獲得ポイント（今まで順位）"));
-}

@@ -1,5 +1,6 @@
 #include "menufixture.h"
 
+#include "stepmenu/graphpanel.h"
 #include "stepmenu/teacherpanel.h"
 #include "platform/textfile.h"
 
@@ -36,22 +37,28 @@ TEST(TeacherPassword, ComparedExactly)
     EXPECT_TRUE(teacherpanel::passwordAccepts(QString(), Var())) << "an empty item lets an empty entry through";
 }
 
-TEST_F(StepMenuTest, TheDataButtonShowsForTeacherEntries)
+TEST_F(StepMenuTest, TheDataButtonAndTheGraphsPrintButtonShowForTeacherEntries)
 {
+    // The older editions show the graph's print button for any name that
+    // holds "先生", the data button only for "先生" itself.
     const struct {
         const char* edition;
         const char* name;
         bool shown;
+        bool graphPrint;
     } cases[] = {
-        {"Talvora", "先生", true},      {"Talvora", "★山田", true},  {"Talvora", "佐々木先生", true},
-        {"Talvora", "青木　陽菜", false}, {"Sembrin", "先生", true},   {"Sembrin", " 先生  ", true},
-        {"Sembrin", "佐々木先生", false}, {"Sembrin", "★山田", false}, {"Dravik", "青木　陽菜", false},
+        {"Talvora", "先生", true, true},          {"Talvora", "★山田", true, true},
+        {"Talvora", "佐々木先生", true, true},    {"Talvora", "青木　陽菜", false, false},
+        {"Sembrin", "先生", true, true},          {"Sembrin", " 先生  ", true, true},
+        {"Sembrin", "佐々木先生", false, true},   {"Sembrin", "★山田", false, false},
+        {"Dravik", "青木　陽菜", false, false},
     };
     for (const auto& c : cases) {
         setUpEdition(QString::fromUtf8(c.edition));
         signIn(900, QString::fromUtf8(c.name));
         seisekitime1* m = showMenu();
         EXPECT_EQ(!m->Command8->isHidden(), c.shown) << c.edition << " " << c.name;
+        EXPECT_EQ(!m->Picture11->Command24[1]->isHidden(), c.graphPrint) << c.edition << " " << c.name;
         EXPECT_TRUE(m->Command27->isHidden()) << "the print switch is off in every edition";
         leaveMenu();
     }

@@ -1,0 +1,237 @@
+#include "menufixture.h"
+
+#include "stepmenu/graphpanel.h"
+#include "stepmenu/sortedlist.h"
+#include "support/pdfprinter.h"
+#include "platform/surface.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+bool dark(QRgb c) { return qRed(c) < 90 && qGreen(c) < 90 && qBlue(c) < 90; }
+bool red(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
+bool blue(QRgb c) { return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60; }
+
+class GraphPanelTest : public StepMenuTest {
+protected:
+    void SetUp() override
+    {
+        StepMenuTest::SetUp();
+        writeFile(QStringLiteral("data/新名簿.txt"),
+                  QStringLiteral("1,2019,0,0,\"青木　陽菜\",0,\"\",\"\"\r\n"
+                                 "2,2018,0,0,\"石井　湊\",0,\"\",\"\"\r\n"
+                                 "3,2017,0,0,\"上田　結衣\",0,\"\",\"\"\r\n"
+                                 "9,1980,0,0,\"佐々木先生\",0,\"\",\"\"\r\n"));
+    }
+
+    // The menu in "個人ﾀｲﾑ", the graph panel's lists filled.
+    GraphPanel* openListing()
+    {
+        menu = showMenu();
+        menu->Option2[2]->click();
+        return menu->Picture11;
+    }
+
+    static void select(QListWidget* l, std::initializer_list<int> rows)
+    {
+        l->blockSignals(true);
+        l->clearSelection();
+        for (int r : rows)
+            l->item(r)->setSelected(true);
+        l->blockSignals(false);
+    }
+
+    // Pixel of a position in twips on the picture.
+    static QRgb at(GraphPanel* g, double x, double y)
+    {
+        return g->Picture12->image().pixel(int(x / 15), int(y / 15));
+    }
+
+    seisekitime1* menu = nullptr;
+};
+}
+
+TEST_F(GraphPanelTest, OpeningDrawsTheFirstThreeStepsWithRedBestsBlueDotsAndTheBestLine)
+{
+    // Learner 1's plays of step 2: 50 (best), 60 (slower), 40 (best).
+    addRecord(clock.date().addDays(-2), QTime(9, 0), 1, 2, 50);
+    addRecord(clock.date().addDays(-1), QTime(9, 0), 1, 2, 60);
+    addToday(1, 2, 40);
+    addToday(2, 2, 35);
+    GraphPanel* g = openListing();
+    EXPECT_TRUE(g->isHidden());
+    menu->Command17->click();
+    ASSERT_FALSE(g->isHidden());
+    EXPECT_TRUE(g->List2->isHidden());
+    EXPECT_FALSE(g->Command25->isHidden());
+    EXPECT_EQ(g->graphLearner, 1);
+    EXPECT_EQ(g->graphStep, 3);
+    EXPECT_EQ(g->List3->selectedItems().size(), 3);
+    EXPECT_EQ(g->playCount, 0) << "the state of the last block drawn: step 3";
+
+    // Step 2 is the second block.
+    const double W = g->Picture12->width(), H = g->Picture12->height();
+    const double u = W / 2, v = H / 3, y0 = 0.35 * H;
+    const int axis = 70;
+    auto x = [&](int c) { return (0.2 + 0.7 * c / 3) * u; };
+    auto y = [&](int s) { return y0 + (0.8 - 0.7 * s / double(axis)) * v; };
+    // The best line crosses the red dots' centres: they are probed two
+    // pixels above it.
+    EXPECT_TRUE(red(at(g, x(1), y(50) - 30)));
+    EXPECT_TRUE(blue(at(g, x(2), y(60))));
+    EXPECT_TRUE(red(at(g, x(3), y(40) - 30)));
+    EXPECT_TRUE(dark(at(g, (x(1) + x(3)) / 2, (y(50) + y(40)) / 2))) << "the line joining the bests";
+    EXPECT_FALSE(dark(at(g, (x(1) + x(2)) / 2, (y(50) + y(60)) / 2))) << "no line to a slower play";
+    // The three frames, and nothing below the third block.
+    for (double top : {0.05 * H, 0.35 * H, 0.65 * H})
+        EXPECT_TRUE(dark(at(g, W / 2, top))) << top;
+    EXPECT_EQ(g->Picture12->image().pixel(5, int(0.99 * H / 15)), QColor(0x80, 0xFF, 0xFF).rgb());
+
+    // Step 2's figures: learner 2 is faster.  The hidden rankings hold the
+    // last step drawn, where nobody has a record.
+    EXPECT_EQ(g->timeRankByStep[2], QStringLiteral("  2"));
+    EXPECT_EQ(g->timeRankByStep[3], QStringLiteral("---"));
+    EXPECT_EQ(g->List4[1]->count(), 6);
+    EXPECT_TRUE(g->List4[1]->line(0).startsWith(QStringLiteral("---")));
+
+    // A fourth step clears the picture: the last block stands alone.
+    select(g->List3, {0, 1, 2, 3});
+    g->Command24_Click(0);
+    EXPECT_EQ(g->graphStep, 4);
+    EXPECT_TRUE(dark(at(g, W / 2, 0.05 * H)));
+    EXPECT_FALSE(dark(at(g, W / 2, 0.65 * H)));
+
+    // No step chosen: the picture is only cleared.
+    select(g->List3, {});
+    g->Command24_Click(0);
+    EXPECT_FALSE(dark(at(g, W / 2, 0.05 * H)));
+    EXPECT_TRUE(messages.empty());
+
+    g->Command18->click();
+    EXPECT_TRUE(g->isHidden());
+}
+
+TEST_F(GraphPanelTest, PrintingGivesOneJobPerLearnerAndThreeBlocksAPage)
+{
+    PdfPrinter pdf(path(QStringLiteral("out")));
+    addToday(1, 2, 40);
+    addToday(2, 3, 50);
+    signIn(9, QStringLiteral("佐々木先生"));
+    GraphPanel* g = openListing();
+    EXPECT_FALSE(g->Command24[1]->isHidden()) << "teachers print";
+    menu->Command17->click();
+
+    // Four steps for the signed-in teacher: two pages.
+    select(g->List3, {0, 1, 2, 3});
+    g->Command24[1]->click();
+    ASSERT_EQ(pdf.jobs.size(), 1u);
+    EXPECT_EQ(pdf.jobs[0].pages, 2);
+    EXPECT_EQ(pdfPageCount(pdf.jobs[0].file), 2);
+    EXPECT_TRUE(pdfPageSize(pdf.jobs[0].file).contains(QStringLiteral("A4")));
+
+    // Three learners, two steps: three jobs of one page, in list order.
+    g->Command25->click();
+    EXPECT_FALSE(g->List2->isHidden());
+    select(g->List3, {1, 2});
+    select(g->List2, {0, 1, 2});
+    g->Command24[1]->click();
+    ASSERT_EQ(pdf.jobs.size(), 4u);
+    for (size_t j = 1; j < 4; ++j) {
+        EXPECT_EQ(pdf.jobs[j].pages, 1) << j;
+        EXPECT_EQ(pdfPageCount(pdf.jobs[j].file), 1) << j;
+    }
+    EXPECT_EQ(g->graphLearner, g->List2->item(2)->data(Qt::UserRole).toInt()) << "the last learner drawn";
+    EXPECT_TRUE(messages.empty());
+
+    // A learner sees no print button.
+    leaveMenu();
+    signIn(1, QStringLiteral("青木　陽菜"));
+    EXPECT_TRUE(openListing()->Command24[1]->isHidden());
+}
+
+TEST_F(GraphPanelTest, ClicksDuringADrawStartNoOtherAndClosingStopsIt)
+{
+    addToday(1, 2, 40);
+    GraphPanel* g = openListing();
+    menu->Command17->click();
+    const double H = g->Picture12->height(), W = g->Picture12->width();
+
+    // During the draw's first yield the learner picks step 5 alone and
+    // clicks "表示": both are ignored and the draw goes on unchanged.
+    select(g->List3, {0, 1, 2});
+    int yields = 0;
+    services().duringYield = [&] {
+        if (++yields != 1)
+            return;
+        g->List3->clearSelection();
+        g->List3->item(4)->setSelected(true);   // a List3 click
+        g->Command24[0]->click();
+    };
+    g->Command24_Click(0);
+    services().duringYield = nullptr;
+    EXPECT_GT(yields, 1);
+    EXPECT_EQ(g->graphStep, 3) << "the steps chosen when the draw began";
+    EXPECT_TRUE(dark(at(g, W / 2, 0.65 * H)));
+
+    // Closing the panel during a print stops the draw; no job is sent.
+    PdfPrinter pdf(path(QStringLiteral("out")));
+    yields = 0;
+    bool jobWasOpen = false;
+    services().duringYield = [&] {
+        // The first block's end: the job holds a page by now.
+        if (++yields == 4) {
+            jobWasOpen = printer().jobOpen();
+            g->Command18->click();
+        }
+    };
+    EXPECT_FALSE(g->Command21(1));
+    services().duringYield = nullptr;
+    EXPECT_TRUE(jobWasOpen);
+    EXPECT_TRUE(g->isHidden());
+    EXPECT_TRUE(pdf.jobs.empty());
+    EXPECT_FALSE(printer().jobOpen());
+    EXPECT_FALSE(g->drawing());
+}
+
+TEST_F(GraphPanelTest, AFailingJobIsReportedOnceAndStopsTheJobsOfFurtherLearners)
+{
+    PdfPrinter pdf(path(QStringLiteral("out")));
+    services().openPrintJob = [](const QString&) {
+        PrintTarget t;
+        t.error = QStringLiteral("用紙がありません。");
+        return t;
+    };
+    addToday(1, 2, 40);
+    signIn(9, QStringLiteral("佐々木先生"));
+    GraphPanel* g = openListing();
+    menu->Command17->click();
+    select(g->List3, {1});
+    select(g->List2, {0, 1, 2});
+    g->Command24[1]->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("用紙がありません。")));
+    EXPECT_EQ(g->graphLearner, g->List2->item(0)->data(Qt::UserRole).toInt()) << "no job for the others";
+    EXPECT_FALSE(printer().jobOpen());
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_FALSE(g->isHidden());
+}
+
+TEST_F(GraphPanelTest, AnUnreadableGradeFileIsReportedAndThePanelStaysUsable)
+{
+    GraphPanel* g = openListing();
+    QFile::remove(gradeFilePath());
+    ASSERT_TRUE(QDir().mkpath(gradeFilePath()));   // a folder where the file should be
+    menu->Command17->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("成績ファイル")));
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_FALSE(g->drawing());
+    ASSERT_TRUE(QDir().rmdir(gradeFilePath()));
+    addToday(1, 2, 40);
+    g->Command24_Click(0);
+    EXPECT_FALSE(g->isHidden());
+    EXPECT_EQ(messages.size(), 1u);
+}
