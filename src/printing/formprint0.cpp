@@ -39,7 +39,6 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, 
 
 FormPrint0::FormPrint0() : Form(QString::fromUtf8(kName))
 {
-    setWindowFlag(Qt::Tool);   // kept out of the task bar
     setBackground(this, 0x0080C0FF);
     resize(1024, 768);
 

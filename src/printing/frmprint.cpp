@@ -31,7 +31,6 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text, 
 frmPrint::frmPrint() : Form(QString::fromUtf8(kName))
 {
     setWindowTitle(QStringLiteral("Kobaltia"));
-    setWindowFlag(Qt::Tool);   // kept out of the task bar
     setBackground(this, 0x00C0FFC0);
     resize(1024, 768);
 

@@ -11,6 +11,7 @@
 #include "support/pdfprinter.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -72,6 +73,10 @@ TEST_F(Preview, ShowsThePageAtSixtyThreePercentWithOnePixelRules)
     EXPECT_EQ(f->cellSize(15, 4), 20);
     EXPECT_DOUBLE_EQ(f->Picture1->fontSize(), 0.9 * 0.63 * 20);
     EXPECT_EQ(f->Picture1->drawWidth(), 1);
+    // The canvas draws in the Japanese face that stands in for its font, and
+    // the printer takes the same.
+    EXPECT_EQ(QFontInfo(f->Picture1->currentFont()).family(), QStringLiteral("IPAGothic"));
+    EXPECT_EQ(printer().fontName(), f->Picture1->fontName());
 
     // Down an empty column: the 17 rules, one pixel each, where the page puts
     // them (y = 300, 900 … 9300, 9900).
