@@ -6,6 +6,8 @@
 #include "foundation/firstfrm.h"
 #include "foundation/frmver.h"
 #include "platform/forms.h"
+#include "printing/formprint0.h"
+#include "printing/frmprint.h"
 #include "signin/frmdata.h"
 #include "signin/frmtimedata.h"
 #include "signin/namesel.h"
@@ -30,4 +32,6 @@ void registerForms()
     reg<seisekitime1>();
     reg<FrmData>();
     reg<FrmTimeData>();
+    reg<FormPrint0>();
+    reg<frmPrint>();
 }
