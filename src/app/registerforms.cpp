@@ -6,6 +6,10 @@
 #include "foundation/firstfrm.h"
 #include "foundation/frmver.h"
 #include "platform/forms.h"
+#include "printing/formprint0.h"
+#include "printing/frmprint.h"
+#include "signin/frmdata.h"
+#include "signin/frmtimedata.h"
 #include "signin/namesel.h"
 #include "stepmenu/seisekitime1.h"
 
@@ -26,4 +30,8 @@ void registerForms()
     reg<FrmSyuuryou>();
     reg<namesel>();
     reg<seisekitime1>();
+    reg<FrmData>();
+    reg<FrmTimeData>();
+    reg<FormPrint0>();
+    reg<frmPrint>();
 }

@@ -180,7 +180,7 @@ QString gradeFilePath()
 
 // --- The open file ---
 
-GradeFile::GradeFile(GradeFile&& o) noexcept : fd_(o.fd_), path_(std::move(o.path_))
+GradeFile::GradeFile(GradeFile&& o) noexcept : fd_(o.fd_), flags_(o.flags_), path_(std::move(o.path_))
 {
     o.fd_ = -1;
 }
@@ -190,6 +190,7 @@ GradeFile& GradeFile::operator=(GradeFile&& o) noexcept
     if (this != &o) {
         closeFd(fd_);
         fd_ = o.fd_;
+        flags_ = o.flags_;
         path_ = std::move(o.path_);
         o.fd_ = -1;
     }
@@ -300,9 +301,73 @@ void GradeFile::truncateToRecords(qint64 n)
         throw errorFromErrno(errno, path_);
 }
 
-bool GradeFile::lockFree() const
+bool GradeFile::isFileAtPath() const
 {
-    return wholeFileLockFree(fd_);
+    struct stat open, named;
+    if (::fstat(fd_, &open) != 0)
+        throw errorFromErrno(errno, path_);
+    if (::stat(QFile::encodeName(path_).constData(), &named) != 0) {
+        if (errno == ENOENT)
+            return false;
+        throw errorFromErrno(errno, path_);
+    }
+    return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+void GradeFile::reopen()
+{
+    const QByteArray name = QFile::encodeName(path_);
+    int fd;
+    do {
+        fd = ::open(name.constData(), flags_, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        throw errorFromErrno(errno, path_);
+    closeFd(fd_);
+    fd_ = fd;
+}
+
+LockResult GradeFile::tryLock(LockKind kind, QString* why)
+{
+    for (;;) {
+        const LockResult r = tryLockWholeFile(fd_, kind, why);
+        if (r != LockResult::Locked)
+            return r;
+        if (isFileAtPath())
+            return r;
+        // Replaced since it was opened: what counts is the file at the path.
+        unlockWholeFile(fd_);
+        reopen();
+    }
+}
+
+bool GradeFile::lock(LockKind kind)
+{
+    for (;;) {
+        QString why;
+        switch (tryLock(kind, &why)) {
+        case LockResult::Locked:
+            return true;
+        case LockResult::Failed:
+            if (kind == LockKind::Shared)
+                return false;
+            throw GradeFileError(75, QStringLiteral("ファイルをロックできません。（%1：%2）")
+                                         .arg(QDir::toNativeSeparators(path_), why));
+        case LockResult::Busy:
+            // Another machine is appending or rewriting: wait a second,
+            // events running.
+            gradeFileRetryWait(1000);
+            break;
+        }
+    }
+}
+
+void GradeFile::unlock()
+{
+    QString why;
+    if (!unlockWholeFile(fd_, &why))
+        throw GradeFileError(75, QStringLiteral("ファイルのロックを解除できません。（%1：%2）")
+                                     .arg(QDir::toNativeSeparators(path_), why));
 }
 
 GradeFile OpenGradeFile(int access)
@@ -319,11 +384,122 @@ GradeFile OpenGradeFile(int access)
     if (fd < 0)
         throw errorFromErrno(errno, f.path_);
     f.fd_ = fd;
+    // Only the type of what was opened is asked here; its length is taken
+    // by the reader under its lock.
     struct stat st;
-    if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode))
+    if (::fstatat(fd, "", &st, AT_EMPTY_PATH) == 0 && !S_ISREG(st.st_mode))
         throw GradeFileError(75, QStringLiteral("普通のファイルではありません（パイプや装置は使えません）。（%1）")
                                      .arg(QDir::toNativeSeparators(f.path_)));
+    f.flags_ = flags;
     return f;
+}
+
+QByteArray readWholeGradeFile()
+{
+    GradeFile f = OpenGradeFile(GradeFileReadOnly);
+    const bool locked = f.lock(LockKind::Shared);
+    const QByteArray all = f.readRecords(1, f.recordCount());
+    if (locked)
+        f.unlock();
+    return all;
+}
+
+QString gradeTempFileName()
+{
+    return QStringLiteral("成績累積データtemp.dat");
+}
+
+namespace {
+// The grade file, write-locked, with record r holding `expected`; an
+// unopened file when r holds something else (or nothing).
+GradeFile lockedWithRecord(qint64 r, const QByteArray& expected)
+{
+    GradeFile f = OpenGradeFile();
+    f.lock(LockKind::Exclusive);
+    char now[kGradeRecordSize];
+    if (expected.size() != kGradeRecordSize || f.readRecords(r, 1, now) != 1
+        || std::memcmp(now, expected.constData(), kGradeRecordSize) != 0)
+        return GradeFile();
+    return f;
+}
+
+void writeAll(int fd, const char* data, qint64 size, const QString& path)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size_t(size - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throw errorFromErrno(errno, path);
+        }
+        done += n;
+    }
+}
+
+// Flushes the folder, so that a rename in it survives a power cut.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+}
+
+bool changeGradeRecord(qint64 r, const QByteArray& expected, const GradeRecord& replacement)
+{
+    GradeFile f = lockedWithRecord(r, expected);
+    if (!f.isOpen())
+        return false;
+    f.put(r, replacement);
+    f.unlock();
+    return true;
+}
+
+bool deleteGradeRecord(qint64 r, const QByteArray& expected)
+{
+    GradeFile f = lockedWithRecord(r, expected);
+    if (!f.isOpen())
+        return false;
+    // The lock is held until the new file stands at the path: an append
+    // waits for it, then finds the new file and appends there.
+    const qint64 n = f.recordCount();
+    const QByteArray all = f.readRecords(1, n);
+    const QString tempPath = G.progDataFolder + gradeTempFileName();
+    const QByteArray tempName = QFile::encodeName(tempPath);
+    struct stat st;
+    const mode_t mode = ::fstat(f.handle(), &st) == 0 ? (st.st_mode & 07777) : 0666;
+    int fd;
+    do {
+        fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        throw errorFromErrno(errno, tempPath);
+    try {
+        // The new file keeps the old one's mode, whatever the umask.
+        (void)::fchmod(fd, mode);
+        const qint64 before = (r - 1) * kGradeRecordSize;
+        writeAll(fd, all.constData(), before, tempPath);
+        writeAll(fd, all.constData() + before + kGradeRecordSize, all.size() - before - kGradeRecordSize, tempPath);
+        if (::fsync(fd) != 0)
+            throw errorFromErrno(errno, tempPath);
+        if (::close(fd) != 0) {
+            fd = -1;
+            throw errorFromErrno(errno, tempPath);
+        }
+        fd = -1;
+        if (::rename(tempName.constData(), QFile::encodeName(f.path()).constData()) != 0)
+            throw errorFromErrno(errno, f.path());
+    } catch (...) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(tempName.constData());
+        throw;
+    }
+    syncFolder(G.progDataFolder);
+    return true;
 }
 
 void endOnGradeFileError(const GradeFileError& e, const QString& heading)
@@ -341,17 +517,10 @@ void AppendGradeRecord()
     GradeFile f;
     try {
         f = OpenGradeFile();
-        for (;;) {
-            QString why;
-            const LockResult lock = tryLockWholeFile(f.handle(), LockKind::Exclusive, &why);
-            if (lock == LockResult::Locked)
-                break;
-            if (lock == LockResult::Failed)
-                throw GradeFileError(75, QStringLiteral("ファイルをロックできません。（%1：%2）")
-                                             .arg(QDir::toNativeSeparators(f.path()), why));
-            // Another machine is appending: wait a second, events running.
-            gradeFileRetryWait(1000);
-        }
+        // Another machine is appending: wait a second at a time, events
+        // running.  The lock lands on the file at the path, even when a
+        // teacher's deletion replaced it while this one waited.
+        f.lock(LockKind::Exclusive);
         // Held from here until the record is written: two appends never
         // choose the same record number.  A trailing part of a record is
         // overwritten.
@@ -368,10 +537,7 @@ void AppendGradeRecord()
         b.pointsText = gradeTextField(QStringLiteral("0"));
         // tag4 keeps what the buffer holds.
         f.put(next);
-        QString why;
-        if (!unlockWholeFile(f.handle(), &why))
-            throw GradeFileError(75, QStringLiteral("ファイルのロックを解除できません。（%1：%2）")
-                                         .arg(QDir::toNativeSeparators(f.path()), why));
+        f.unlock();
         f.close();
     } catch (const GradeFileError& e) {
         f.close();

@@ -15,6 +15,7 @@
 //       34    5 pointsText  "0" and four blanks
 //       39    5 tag4        five zero bytes in a file written by the program
 #include "state.h"
+#include "platform/filelock.h"
 
 #include <QByteArray>
 #include <QString>
@@ -98,16 +99,36 @@ public:
     // Writes G.gradeRecordBuffer (or rec) as record r.
     void put(qint64 r);
     void put(qint64 r, const GradeRecord& rec);
-    // Cuts the file to its first n records (the record browser's deletion).
+    // Cuts the file to its first n records.
     void truncateToRecords(qint64 n);
 
-    // Shared-lock probe of the readers: true when no other process holds the
-    // whole-file lock now (the probe's own lock is released at once).
-    bool lockFree() const;
+    // Takes the whole-file lock without waiting: Busy when another process
+    // (or machine) holds a lock that conflicts; Failed (and *why) when the
+    // file system takes no lock at all.  Once locked, the file must still
+    // be the one at the path: a teacher's deletion replaces the grade file
+    // by a rename, and whoever opened the old file before would otherwise
+    // write into, or read from, a file that nobody reads again.  When the
+    // path names another file now, the lock is dropped, the path opened
+    // again and the lock taken on the new file.  Throws GradeFileError when
+    // the path cannot be checked or opened again.
+    LockResult tryLock(LockKind kind, QString* why = nullptr);
+    // Waits for the lock as the append does: one second at a time through
+    // gradeFileRetryWait, without limit.  True once locked.  A file system
+    // without locks throws GradeFileError for the write lock; for the shared
+    // lock it returns false and the reader reads unlocked, as readers always
+    // could there.
+    bool lock(LockKind kind);
+    // Releases this file's lock (closing the file releases it too).
+    void unlock();
+    // Whether the open file is still the file at the path (same device and
+    // inode).
+    bool isFileAtPath() const;
 
 private:
     friend GradeFile OpenGradeFile(int);
+    void reopen();
     int fd_ = -1;
+    int flags_ = 0;
     QString path_;
 };
 
@@ -118,6 +139,30 @@ enum GradeFileAccess { GradeFileReadWrite = 0, GradeFileReadOnly = 1 };
 // empty file when there is none.  Other machines may hold it open at the
 // same time.  Throws GradeFileError.
 GradeFile OpenGradeFile(int access = GradeFileReadWrite);
+
+// Every whole record of the grade file, read under the shared lock: the lock
+// is held from before the length is taken until the read is done, so an
+// append can never land half-way into what is read.  A lock held elsewhere
+// is waited for through gradeFileRetryWait.  Throws GradeFileError.
+QByteArray readWholeGradeFile();
+
+// The teacher's corrections of one record, made while other machines keep
+// appending.  Each holds the write lock for the whole operation and acts
+// only when record r still holds the 44 bytes `expected` (the record as the
+// teacher opened it): another machine may have deleted a record since, and
+// then the numbers no longer name the same plays.  False when r no longer
+// holds them; nothing is written then.  A lock held elsewhere is waited for
+// as the append waits.  Throws GradeFileError.
+//
+// Writes `replacement` as record r in place.
+bool changeGradeRecord(qint64 r, const QByteArray& expected, const GradeRecord& replacement);
+// Rewrites the grade file without record r: the remaining whole records go
+// to the temporary file "成績累積データtemp.dat" in the same folder, which is
+// flushed to disk and renamed over the grade file, so that a crash at any
+// moment leaves either the old or the new file, whole.  Every process that
+// locks the grade file afterwards finds the new file (GradeFile::tryLock).
+bool deleteGradeRecord(qint64 r, const QByteArray& expected);
+QString gradeTempFileName();
 
 // Shows "成績ランダムファイル記録" (or the given heading) with the error's
 // description and ends the program: for the grade-file errors that the

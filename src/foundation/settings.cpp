@@ -74,9 +74,10 @@ void checkDays(const ItemReader& in, const Var& days)
 }
 }
 
-void loadStandardsTable(const QString& path)
+StandardsTable parseStandardsTable(const QString& text, const QString& pathForMessages)
 {
-    ItemReader in = ItemReader::open(path);
+    StandardsTable t;
+    ItemReader in(text, pathForMessages);
     int r = -1;
     while (!in.atEnd()) {
         ++r;
@@ -84,25 +85,57 @@ void loadStandardsTable(const QString& path)
             in.next();
             in.fail(QStringLiteral("行が多すぎます（見出しと段階1～%1の%2行までです）。").arg(kMaxStep).arg(kStepSlots));
         }
-        G.passTimeA[r] = in.nextInt32();
-        G.passTimeB[r] = in.nextInt32();
+        t.passTimeA[r] = in.nextInt32();
+        t.passTimeB[r] = in.nextInt32();
         // Five times the lowest pass time is the drill's time limit.
-        if (qint64(G.passTimeB[r]) * 5 > std::numeric_limits<qint32>::max()
-            || qint64(G.passTimeB[r]) * 5 < std::numeric_limits<qint32>::min())
-            in.fail(QStringLiteral("最低タイム %1 が大きすぎます（その5倍が制限時間です）。").arg(G.passTimeB[r]));
-        G.targetPoints[r] = in.nextInt32();
-        G.targetPlays[r] = in.nextInt16();
-        G.pointRate[r] = in.nextSingle();
-        G.overdoPlayLimit[r] = in.next();
-        G.overdoPointLimit[r] = in.next();
-        G.passJudgeDays[r] = in.next();
-        checkDays(in, G.passJudgeDays[r]);
-        G.overdoJudgeDays[r] = in.next();
-        checkDays(in, G.overdoJudgeDays[r]);
-        G.standardsSpare10[r] = in.next();
-        G.standardsSpare11[r] = in.next();
-        G.standardsSpare12[r] = in.next();
+        if (qint64(t.passTimeB[r]) * 5 > std::numeric_limits<qint32>::max()
+            || qint64(t.passTimeB[r]) * 5 < std::numeric_limits<qint32>::min())
+            in.fail(QStringLiteral("最低タイム %1 が大きすぎます（その5倍が制限時間です）。").arg(t.passTimeB[r]));
+        t.targetPoints[r] = in.nextInt32();
+        t.targetPlays[r] = in.nextInt16();
+        t.pointRate[r] = in.nextSingle();
+        t.overdoPlayLimit[r] = in.next();
+        t.overdoPointLimit[r] = in.next();
+        t.passJudgeDays[r] = in.next();
+        checkDays(in, t.passJudgeDays[r]);
+        t.overdoJudgeDays[r] = in.next();
+        checkDays(in, t.overdoJudgeDays[r]);
+        t.standardsSpare10[r] = in.next();
+        t.standardsSpare11[r] = in.next();
+        t.standardsSpare12[r] = in.next();
     }
+    t.lines = r + 1;
+    return t;
+}
+
+void applyStandardsTable(const StandardsTable& t)
+{
+    for (int r = 0; r < t.lines; ++r) {
+        G.passTimeA[r] = t.passTimeA[r];
+        G.passTimeB[r] = t.passTimeB[r];
+        G.targetPoints[r] = t.targetPoints[r];
+        G.targetPlays[r] = t.targetPlays[r];
+        G.pointRate[r] = t.pointRate[r];
+        G.overdoPlayLimit[r] = t.overdoPlayLimit[r];
+        G.overdoPointLimit[r] = t.overdoPointLimit[r];
+        G.passJudgeDays[r] = t.passJudgeDays[r];
+        G.overdoJudgeDays[r] = t.overdoJudgeDays[r];
+        G.standardsSpare10[r] = t.standardsSpare10[r];
+        G.standardsSpare11[r] = t.standardsSpare11[r];
+        G.standardsSpare12[r] = t.standardsSpare12[r];
+    }
+}
+
+QString standardsTablePath()
+{
+    return G.progDataFolder + QStringLiteral("タイム回数データ.txt");
+}
+
+void loadStandardsTable(const QString& path)
+{
+    // The whole file is parsed before any array changes, so a bad file
+    // leaves the arrays as they were.
+    applyStandardsTable(parseStandardsTable(readDataFileText(path), path));
 }
 
 namespace Main1 {
@@ -146,7 +179,7 @@ void LoadSettings()
     services().printFolder = G.dataRoot + QStringLiteral("印刷/");
 
     progselbas::InitRegion();
-    loadStandardsTable(G.progDataFolder + QStringLiteral("タイム回数データ.txt"));
+    loadStandardsTable(standardsTablePath());
     LoadSoundTable();
 }
 

@@ -220,6 +220,9 @@ struct SharedState {
     qint16 soundErrorCount = 0;
     QString mciCommand;
     QString mciResult;
+
+    // --- Worksheet: the count of source lines the last build took ---
+    Var sheetItemCount;
 };
 
 // The one instance.

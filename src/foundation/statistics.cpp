@@ -594,8 +594,12 @@ qint64 readNewestRecords(StatisticsCache& c, qint64& first)
     for (;;) {
         try {
             // Linux locks are advisory: a reader that meets an append in
-            // progress treats it as the locked file and waits.
-            if (!f.lockFree())
+            // progress treats it as the locked file and waits.  The shared
+            // lock is held from before the length is taken until the read
+            // is done, so no append can land half-way into what is read.
+            // A file system without locks is read unlocked, as before.
+            const LockResult lock = f.tryLock(LockKind::Shared);
+            if (lock == LockResult::Busy)
                 throw lockedByAnother(QDir::toNativeSeparators(f.path()));
             const qint64 n = f.recordCount();
             const qint64 start = n > kMaxRecordsRead ? n - kMaxRecordsRead : 0;
@@ -605,6 +609,8 @@ qint64 readNewestRecords(StatisticsCache& c, qint64& first)
             // The newest records with one read, not one call per record.
             const qint64 got = f.readRecords(start + 1, n - start, c.spare.data());
             c.spare.resize(size_t(got * kGradeRecordSize));
+            if (lock == LockResult::Locked)
+                f.unlock();
             first = start + 1;
             return got;
         } catch (const GradeFileError& e) {

@@ -229,6 +229,11 @@ QByteArray readDataFile(const QString& path)
 
 ItemReader ItemReader::open(const QString& path)
 {
+    return ItemReader(readDataFileText(path), path);
+}
+
+QString readDataFileText(const QString& path)
+{
     const QByteArray bytes = cp932::beforeEndMark(readDataFile(path));
     qsizetype bad = 0;
     auto text = cp932::decode(bytes, &bad);
@@ -236,7 +241,7 @@ ItemReader ItemReader::open(const QString& path)
         const int line = int(bytes.left(bad).count('\n')) + 1;
         throw DataFileError(path, QStringLiteral("Shift_JIS（CP932）ではない文字があります。"), line);
     }
-    return ItemReader(*text, path);
+    return *text;
 }
 
 ItemReader::ItemReader(const QString& text, const QString& pathForMessages)

@@ -46,6 +46,10 @@ QByteArray fixedBytes(const QString& s, int n);
 // Reads a whole data file.  Never blocks: a FIFO, a device or a folder is
 // refused.  Throws DataFileError with the reason in Japanese.
 QByteArray readDataFile(const QString& path);
+// The decoded text of a whole data file, up to a final DOS end-of-file
+// mark; throws DataFileError when it is missing, unreadable, not a regular
+// file or not CP932.
+QString readDataFileText(const QString& path);
 
 // Reads the items of one data file in order.  Items are separated by commas
 // or line ends; an empty line between items is an empty item, and blank

@@ -233,3 +233,57 @@ TEST_F(RecordResultTest, StepClearedBeforeUsesTheStatisticsOfTheLastRebuild)
     RecordResult(4);
     EXPECT_EQ(G.stepClearedBefore, 1);
 }
+
+class GradeFileCorrections : public GradeFileTest {
+protected:
+    void SetUp() override
+    {
+        GradeFileTest::SetUp();
+        // Record 2 has step 0: never listed, but kept by a deletion.
+        for (int k = 1; k <= 4; ++k)
+            bytes += encodeGradeRecord(playRecord(QDate(2026, 12, 1), QTime(9, 0), 10 + k, k == 2 ? 0 : k, 40 + k));
+        writeBytes(QStringLiteral("data/Talvora/成績累積データ.dat"), bytes);
+    }
+    QByteArray record(int r) const { return bytes.mid((r - 1) * kGradeRecordSize, kGradeRecordSize); }
+    QByteArray bytes;
+};
+
+TEST_F(GradeFileCorrections, DeleteRewritesWithoutTheRecordAndKeepsTheRest)
+{
+    ASSERT_TRUE(deleteGradeRecord(3, record(3)));
+    EXPECT_EQ(fileBytes(gradePath()), record(1) + record(2) + record(4));
+    EXPECT_FALSE(QFileInfo::exists(G.progDataFolder + gradeTempFileName()));
+}
+
+TEST_F(GradeFileCorrections, ACorrectionOfARecordThatChangedSinceItWasOpenedIsRefused)
+{
+    GradeRecord changed = decodeGradeRecord(record(3).constData());
+    changed.result = 99;
+    // The teacher opened record 3; another machine has deleted record 1
+    // since, so record 3 now holds what was record 4.
+    ASSERT_TRUE(deleteGradeRecord(1, record(1)));
+    const QByteArray after = fileBytes(gradePath());
+    EXPECT_FALSE(changeGradeRecord(3, record(3), changed));
+    EXPECT_FALSE(deleteGradeRecord(3, record(3)));
+    EXPECT_FALSE(changeGradeRecord(9, record(3), changed)) << "no record 9";
+    EXPECT_EQ(fileBytes(gradePath()), after) << "nothing written";
+    // Where the opened record now stands, the change is made in place.
+    ASSERT_TRUE(changeGradeRecord(2, record(3), changed));
+    EXPECT_EQ(fileBytes(gradePath()), record(2) + encodeGradeRecord(changed) + record(4));
+}
+
+// A machine that opened the grade file before a deletion replaced it must
+// lock, and then write to, the new file at the path.
+TEST_F(GradeFileCorrections, AnOpenerOfTheReplacedFileLocksTheNewOne)
+{
+    GradeFile early = OpenGradeFile();
+    ASSERT_TRUE(deleteGradeRecord(1, record(1)));
+    EXPECT_FALSE(early.isFileAtPath());
+    ASSERT_EQ(early.tryLock(LockKind::Exclusive), LockResult::Locked);
+    EXPECT_TRUE(early.isFileAtPath());
+    EXPECT_EQ(early.recordCount(), 3);
+    early.put(4, decodeGradeRecord(record(1).constData()));
+    early.unlock();
+    early.close();
+    EXPECT_EQ(fileBytes(gradePath()), record(2) + record(3) + record(4) + record(1));
+}

@@ -1,11 +1,23 @@
 // Another "machine" for the grade-file tests: a separate process that
 // appends records or holds the whole-file lock.
 //
-//   gradefile_helper append <data folder> <learner> <count> <retry wait ms>
-//       appends count records of the learner, results 1..count
+//   gradefile_helper append <data folder> <learner> <count> <retry wait ms> [pause us]
+//       appends count records of the learner, results 1..count, pausing
+//       between two appends when asked
 //   gradefile_helper hold <data folder>
 //       takes the lock, prints "locked", holds it until a line (or the end)
 //       comes on its standard input, releases
+//   gradefile_helper edit <data folder> <learner> <deletes> <changes> <retry wait ms> [pause ms]
+//       the teacher's corrections, one at a time: deletes the records of the
+//       learner with results 1..deletes, then changes those with results
+//       deletes+1..deletes+changes to learner+1 and result + 100000; each
+//       record is found by its content just before it is corrected.  Prints
+//       "started", waits until another machine has appended (the file holds
+//       more records than at the start), and prints the number of records
+//       before the first correction and after the last ("counts N M");
+//       pauses between two corrections when asked, as a teacher would
+//   gradefile_helper deleteloop <data folder>
+//       prints "started", then deletes record 1 again and again until killed
 #include "foundation/gradefile.h"
 #include "foundation/state.h"
 #include "platform/filelock.h"
@@ -29,12 +41,15 @@ int main(int argc, char** argv)
     if (args.size() >= 6 && args[1] == QLatin1String("append")) {
         G.progDataFolder = args[2] + u'/';
         const int learner = args[3].toInt(), count = args[4].toInt(), waitMs = args[5].toInt();
+        const ulong pauseUs = args.size() >= 7 ? args[6].toULong() : 0;
         gradeFileRetryWait = [waitMs](int) { QThread::msleep(ulong(waitMs)); };
         G.currentLearner = qint16(learner);
         for (int i = 1; i <= count; ++i) {
             G.currentStep = qint16(1 + i % kMaxStep);
             G.resultTime = i;
             Main1::AppendGradeRecord();
+            if (pauseUs)
+                QThread::usleep(pauseUs);
         }
         return 0;
     }
@@ -51,6 +66,69 @@ int main(int argc, char** argv)
         unlockWholeFile(f.handle());
         return 0;
     }
-    std::fprintf(stderr, "usage: gradefile_helper append <folder> <learner> <count> <wait ms> | hold <folder>\n");
+    if (args.size() >= 7 && args[1] == QLatin1String("edit")) {
+        G.progDataFolder = args[2] + u'/';
+        const int learner = args[3].toInt(), deletes = args[4].toInt(), changes = args[5].toInt(),
+                  waitMs = args[6].toInt();
+        gradeFileRetryWait = [waitMs](int) { QThread::msleep(ulong(waitMs)); };
+        // Finds the record of the learner with the result, as the teacher
+        // finds a line in the list.
+        auto find = [learner](int result, qint64& at, QByteArray& bytes) {
+            const QByteArray all = readWholeGradeFile();
+            for (qint64 r = 0; r < all.size() / kGradeRecordSize; ++r) {
+                const GradeRecord g = decodeGradeRecord(all.constData() + r * kGradeRecordSize);
+                if (g.learner == learner && g.result == result) {
+                    at = r + 1;
+                    bytes = all.mid(r * kGradeRecordSize, kGradeRecordSize);
+                    return true;
+                }
+            }
+            return false;
+        };
+        auto records = [] { return readWholeGradeFile().size() / kGradeRecordSize; };
+        const qint64 atStart = records();
+        std::printf("started\n");
+        std::fflush(stdout);
+        while (records() == atStart)
+            QThread::usleep(500);
+        const qint64 before = records();
+        const ulong pauseMs = args.size() >= 8 ? args[7].toULong() : 0;
+        for (int k = 1; k <= deletes + changes; ++k) {
+            if (pauseMs && k > 1)
+                QThread::msleep(pauseMs);
+            // Only this process deletes, so a record found stays where it
+            // is; a refusal would be a fault.
+            qint64 at = 0;
+            QByteArray bytes;
+            if (!find(k, at, bytes))
+                return 5;
+            if (k <= deletes) {
+                if (!deleteGradeRecord(at, bytes))
+                    return 6;
+            } else {
+                GradeRecord g = decodeGradeRecord(bytes.constData());
+                g.learner = qint16(learner + 1);
+                g.result += 100000;
+                if (!changeGradeRecord(at, bytes, g))
+                    return 6;
+            }
+        }
+        std::printf("counts %lld %lld\n", static_cast<long long>(before), static_cast<long long>(records()));
+        return 0;
+    }
+    if (args.size() >= 3 && args[1] == QLatin1String("deleteloop")) {
+        G.progDataFolder = args[2] + u'/';
+        std::printf("started\n");
+        std::fflush(stdout);
+        for (;;) {
+            GradeFile f = OpenGradeFile(GradeFileReadOnly);
+            GradeRecord first;
+            if (!f.get(1, first))
+                return 0;
+            f.close();
+            deleteGradeRecord(1, encodeGradeRecord(first));
+        }
+    }
+    std::fprintf(stderr, "usage: gradefile_helper append <folder> <learner> <count> <wait ms> | hold <folder> | edit <folder> <learner> <deletes> <changes> <wait ms> | deleteloop <folder>\n");
     return 2;
 }

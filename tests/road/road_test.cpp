@@ -2,8 +2,9 @@
 // learner walks it: the start-up, signing in, the step menu with its counts,
 // a click step answered on the map, the result screen, "メニューへ", and the
 // menu showing the new play in its counts and ranking, her own plays and
-// her graph.  Then a teacher signs in, prints the graphs of two learners and
-// goes through the password panel.
+// her graph.  Then a teacher signs in, prints the graphs of two learners,
+// corrects and deletes a record in the browser, changes a pass time in the
+// standards editor, and the next drill runs against it.
 #include "app/registerforms.h"
 #include "demolayout.h"
 #include "drill/frmsyuuryou.h"
@@ -11,6 +12,8 @@
 #include "foundation/firstfrm.h"
 #include "foundation/gradefile.h"
 #include "signin/listbox.h"
+#include "signin/frmdata.h"
+#include "signin/frmtimedata.h"
 #include "signin/namesel.h"
 #include "soundset.h"
 #include "stepmenu/graphpanel.h"
@@ -21,9 +24,13 @@
 #include "platform/surface.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QTableWidget>
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -92,7 +99,7 @@ protected:
 };
 }
 
-TEST_F(Road, ALearnerPlaysAClickStepAndTheMenuShowsItThenATeacherOpensThePanel)
+TEST_F(Road, ALearnerPlaysAClickStepThenATeacherCorrectsRecordsAndAPassTime)
 {
     // Start-up: the splash, then the learner list.
     Firstfrm* first = Forms::show<Firstfrm>();
@@ -238,21 +245,70 @@ TEST_F(Road, ALearnerPlaysAClickStepAndTheMenuShowsItThenATeacherOpensThePanel)
     ASSERT_FALSE(menu->Picture7->isHidden());
 
     // A wrong password is refused; the right one (item 6 of the demo's
-    // common settings) opens the record browser once it is there.
+    // common settings) opens the record browser.
     menu->Text3->setText(QStringLiteral("sense"));
     menu->Command10[0]->click();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages.back().text, QStringLiteral("パスワードを入力して下さい"));
     menu->Text3->setText(QStringLiteral("sensei"));
     menu->Command10[0]->click();
-    if (Forms::isRegistered(QStringLiteral("FrmData"))) {
-        EXPECT_NE(Forms::find(QStringLiteral("FrmData")), nullptr);
-        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1")));
-    } else {
-        ASSERT_EQ(messages.size(), 2u);
-        EXPECT_EQ(messages.back().text, QStringLiteral("「データ変更」はまだ使えません。"));
-        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("seisekitime1")));
-    }
+    auto* browser = Forms::find<FrmData>();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1")));
     for (const ShownMessage& m : messages)
         EXPECT_FALSE(m.text.contains(QStringLiteral("sensei"))) << "the password is never shown";
+
+    // The teacher corrects the learner's new record (the last line) to 13
+    // seconds, then deletes the first record.
+    const qint64 records = QFileInfo(gradeFilePath()).size() / kGradeRecordSize;
+    const int last = browser->lineCount() - 1;
+    ASSERT_GE(last, 1);
+    browser->selectLine(last);
+    browser->List1_DblClick();
+    ASSERT_FALSE(browser->Picture3->isHidden());
+    EXPECT_EQ(browser->selectedRecord, records);
+    EXPECT_EQ(browser->Text1_1->text(), QStringLiteral("12"));
+    EXPECT_TRUE(browser->Combo1->currentText().startsWith(QStringLiteral("3 /  上田")));
+    browser->Text1_1->setText(QStringLiteral("13"));
+    browser->Command2->click();
+    GradeRecord g;
+    {
+        GradeFile f = OpenGradeFile();
+        ASSERT_TRUE(f.get(records, g));
+    }
+    EXPECT_EQ(g.result, 13);
+    EXPECT_EQ(g.learner, 3);
+    browser->selectLine(0);
+    browser->List1_DblClick();
+    messageAnswer = AnswerOk;
+    browser->Command3->click();
+    EXPECT_EQ(QFileInfo(gradeFilePath()).size(), (records - 1) * kGradeRecordSize);
+    EXPECT_EQ(messages.size(), 2u) << "the confirmation only";
+    browser->Command4->click();
+    menu = Forms::find<seisekitime1>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmData")));
+
+    // The standards editor: the lowest pass time of step 2 becomes 77
+    // seconds and is saved; the next drill of step 2 runs against it.
+    menu->Command8->click();
+    menu->Text3->setText(QStringLiteral("sensei"));
+    menu->Command10[1]->click();
+    auto* editor = Forms::find<FrmTimeData>();
+    ASSERT_NE(editor, nullptr);
+    editor->MSFlexGrid1_Click(2, 2);
+    for (const QString& c : {QStringLiteral(" "), QStringLiteral("7"), QStringLiteral("7")}) {
+        QKeyEvent e(QEvent::KeyPress, c == QStringLiteral(" ") ? int(Qt::Key_Space) : int(Qt::Key_7), Qt::NoModifier, c);
+        QApplication::sendEvent(editor->Gridinputtext, &e);
+    }
+    EXPECT_EQ(editor->cellText(2, 2), QStringLiteral("77"));
+    editor->Command3->click();
+    EXPECT_EQ(G.passTimeB[2], 77);
+    editor->Command4->click();
+    EXPECT_EQ(messages.size(), 2u) << "saved, so leaving asks nothing";
+    menu = Forms::find<seisekitime1>();
+    ASSERT_NE(menu, nullptr);
+    menu->Command4[2]->click();
+    ASSERT_NE(Forms::find<MainFrm>(), nullptr);
+    EXPECT_EQ(G.timeLimit, 5 * 77);
 }

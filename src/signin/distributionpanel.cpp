@@ -1,0 +1,65 @@
+#include "distributionpanel.h"
+
+#include "distribution.h"
+#include "foundation/gradefile.h"
+#include "platform/fonts.h"
+
+#include <QLabel>
+#include <QListWidget>
+
+DistributionPanel::DistributionPanel(QWidget* parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("Picture3"));
+    setFrameShape(QFrame::Box);
+    Label7 = new QLabel(QStringLiteral("現在までの成績度数分布"), this);
+    Label7->setObjectName(QStringLiteral("Label7"));
+    Label7->setFont(uiFont(12, true));
+    Label9 = new QLabel(QStringLiteral("全成績"), this);
+    Label9->setObjectName(QStringLiteral("Label9"));
+    Label10 = new QLabel(QStringLiteral("最高タイム"), this);
+    Label10->setObjectName(QStringLiteral("Label10"));
+    List3 = new QListWidget(this);
+    List3->setObjectName(QStringLiteral("List3"));
+    List4 = new QListWidget(this);
+    List4->setObjectName(QStringLiteral("List4"));
+    for (QListWidget* l : {List3, List4}) {
+        l->setFont(uiFont(8));
+        l->setUniformItemSizes(true);
+        l->setFocusPolicy(Qt::NoFocus);
+    }
+    for (QLabel* l : {Label9, Label10})
+        l->setFont(uiFont(10));
+}
+
+void DistributionPanel::setPanelGeometry(const QRect& r)
+{
+    setGeometry(r);
+    const int w = r.width(), h = r.height();
+    const int half = (w - 24) / 2;
+    Label7->setGeometry(8, 4, w - 16, 24);
+    Label9->setGeometry(8, 30, half, 20);
+    Label10->setGeometry(16 + half, 30, half, 20);
+    List3->setGeometry(8, 52, half, h - 60);
+    List4->setGeometry(16 + half, 52, half, h - 60);
+}
+
+void DistributionPanel::rebuild(int step)
+{
+    QStringList all, best;
+    try {
+        const QByteArray records = readWholeGradeFile();
+        const ResultDistribution d = countDistribution(records.constData(), records.size() / kGradeRecordSize, step);
+        all = allResultsLines(d);
+        best = bestResultsLines(d);
+    } catch (const GradeFileError& e) {
+        all = best = QStringList{QStringLiteral("成績ファイルを読めません。"), e.description()};
+    }
+    List3->setUpdatesEnabled(false);
+    List4->setUpdatesEnabled(false);
+    List3->clear();
+    List3->addItems(all);
+    List4->clear();
+    List4->addItems(best);
+    List3->setUpdatesEnabled(true);
+    List4->setUpdatesEnabled(true);
+}

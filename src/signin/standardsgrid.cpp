@@ -1,0 +1,119 @@
+#include "standardsgrid.h"
+
+#include "foundation/settings.h"
+#include "foundation/state.h"
+#include "platform/textfile.h"
+
+QStringList standardsCaptions()
+{
+    return {QStringLiteral("目標Time"), QStringLiteral("最低Time"), QStringLiteral("ｸﾘｱﾎﾟｲﾝﾄ"),
+            QStringLiteral("ｸﾘｱ回数"),  QStringLiteral("ﾎﾟｲﾝﾄ倍率"), QStringLiteral("禁回"),
+            QStringLiteral("禁点"),     QStringLiteral("判期間"),   QStringLiteral("禁期間")};
+}
+
+QString standardsColumnHelp(int column, bool olderRevision)
+{
+    QStringList lines;
+    switch (column) {
+    case 1:
+        lines = {QStringLiteral("合格基準タイム"), QStringLiteral("　大部分の人ががんばったら出せそうなタイムにしてください")};
+        break;
+    case 2:
+        lines = olderRevision
+            ? QStringList{QStringLiteral("合格最低ラインタイム"),
+                          QStringLiteral("  合格基準タイムの２～５割増しにしてください この５倍が時間切れになります")}
+            : QStringList{QStringLiteral("合格最低ラインタイム"), QStringLiteral("  この５倍が時間切れになります")};
+        break;
+    case 3:
+        lines = olderRevision
+            ? QStringList{QStringLiteral("クリアポイント"),
+                          QStringLiteral("　　 次のレベルへ進むことができるようになるためのポイント")}
+            : QStringList{QStringLiteral("目標ポイント"), QStringLiteral("　　 目標ポイント")};
+        break;
+    case 4:
+        lines = olderRevision
+            ? QStringList{QStringLiteral("クリア回数"), QStringLiteral("　　 次のレベルへ進むことができるようになるための回数")}
+            : QStringList{QStringLiteral("目標回数"), QStringLiteral("　　 目標回数")};
+        break;
+    case 5:
+        lines = {QStringLiteral("ポイント倍率"), QStringLiteral("  ポイントを何倍にして加算するか"),
+                 QStringLiteral("  むずかしいレベルや生徒のいやがるレベルは高くしてください")};
+        break;
+    case 6:
+        lines = {QStringLiteral("やりすぎ禁止回数"), QStringLiteral("  何回やったらやりすぎ禁止にするか"), QStringLiteral("  ")};
+        break;
+    case 7:
+        lines = {QStringLiteral("やりすぎ禁止ポイント"), QStringLiteral("  何ポイントとったらやりすぎ禁止にするか"),
+                 QStringLiteral(" ")};
+        break;
+    case 8:
+        lines = {QStringLiteral("合格判定をする日数"), QStringLiteral("　何日前からのポイントを有効にするか")};
+        break;
+    case 9:
+        lines = {QStringLiteral("やりすぎ判定をする日数"), QStringLiteral("　何日前からのポイントを有効にするか")};
+        break;
+    default:
+        break;
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+std::vector<QStringList> readStandardsRows(const QString& path)
+{
+    ItemReader in = ItemReader::open(path);
+    std::vector<QStringList> rows;
+    bool captions = true;
+    while (!in.atEnd()) {
+        QStringList cells;
+        for (int i = 0; i < kStandardsItems; ++i)
+            cells << in.next().toText();
+        if (!captions)
+            rows.push_back(cells);
+        captions = false;
+    }
+    return rows;
+}
+
+QString standardsText(const std::vector<QStringList>& rows)
+{
+    QStringList captions = standardsCaptions();
+    while (captions.size() < kStandardsItems)
+        captions << QString();
+    QString out = captions.join(u',') + QStringLiteral("\r\n");
+    for (const QStringList& r : rows) {
+        QStringList cells = r.mid(0, kStandardsItems);
+        while (cells.size() < kStandardsItems)
+            cells << QString();
+        out += cells.join(u',') + QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+std::optional<QString> standardsSaveProblem(const std::vector<QStringList>& rows)
+{
+    if (int(rows.size()) > kMaxStep)
+        return QStringLiteral("レベルの行が%1行あります。記録できるのはレベル1～%2の%2行までです。")
+            .arg(rows.size())
+            .arg(kMaxStep);
+    const QStringList captions = standardsCaptions();
+    auto where = [&](int row, int column) {
+        const QString caption = column <= captions.size() ? QStringLiteral("「%1」").arg(captions[column - 1]) : QString();
+        return QStringLiteral("レベル%1の%2列目%3").arg(row).arg(column).arg(caption);
+    };
+    for (int r = 0; r < int(rows.size()); ++r) {
+        for (int c = 0; c < kStandardsItems && c < rows[size_t(r)].size(); ++c) {
+            const QString& cell = rows[size_t(r)][c];
+            if (cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\r') || cell.contains(u'\n'))
+                return where(r + 1, c + 1) + QStringLiteral("に「,」「\"」や改行は使えません。記録しませんでした。");
+            if (c < 5 && (cell.trimmed().isEmpty() || !ItemReader(cell, QString()).next().isNumber()))
+                return where(r + 1, c + 1) + QStringLiteral("が数字ではありません。記録しませんでした。");
+        }
+    }
+    // The settings loader must take the table again.
+    try {
+        parseStandardsTable(standardsText(rows), standardsTablePath());
+    } catch (const DataFileError& e) {
+        return QStringLiteral("レベル%1の行を読み込めなくなります（%2）。記録しませんでした。").arg(e.line() - 1).arg(e.reason());
+    }
+    return std::nullopt;
+}

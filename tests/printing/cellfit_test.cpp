@@ -1,0 +1,153 @@
+// The fitting rule: a cell's text at the largest size from 50 down whose
+// lines and one spare line stay below the row, with the real measuring box
+// on A4 and with scripted line counts for the limits.
+#include "printing/cellfit.h"
+
+#include "platform/fonts.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+constexpr double kA4Width = 11906;    // twips
+constexpr double kA4Height = 16838;
+constexpr double kRowShare = 0.06;    // 15 rows
+
+// The search of one point at a time from 50, as the rule reads, to compare.
+int stepwiseSize(LineBreaker& b, const QString& text, double width, double room, const std::function<double(int)>& pitch)
+{
+    for (int size = kStartSize; size >= 1; --size) {
+        const qsizetype lines = b.breakLines(text, width, size, 1000).lines.size();
+        if (lines <= kMaxCellLines && (lines + 1) * pitch(size) < room)
+            return size;
+    }
+    return 1;
+}
+
+// Lines given by the size alone.
+class ScriptedBreaker : public LineBreaker {
+public:
+    explicit ScriptedBreaker(std::function<int(int)> lines) : lines_(std::move(lines)) {}
+    BrokenText breakLines(const QString&, double, int size, int) override
+    {
+        ++calls;
+        BrokenText b;
+        for (int i = 0; i < lines_(size); ++i)
+            b.lines << QStringLiteral("line%1").arg(i + 1);
+        return b;
+    }
+    int calls = 0;
+
+private:
+    std::function<int(int)> lines_;
+};
+
+const QString kLong = QStringLiteral("春はあけぼの。やうやう白くなりゆく山ぎは、少し明かりて、紫だちたる雲の細くたなびきたる。");
+}
+
+TEST(CellFit, SizesOnA4InBothModes)
+{
+    // Column 2 of the four-column layout (0.05..0.6) and column 4 (0.8..1).
+    const double wide = 0.95 * 0.55 * kA4Width;
+    const double narrow = 0.95 * 0.2 * kA4Width;
+    struct Case { const char* text; double width; int size; int lines; };
+    const Case cases[] = {
+        {"", narrow, 20, 1},                                 // an empty cell still shrinks to 20
+        {"東京都", narrow, 20, 1},                            // one line at 20
+        {"ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ０１２３４５６７８９あいう", wide, 13, 2},
+    };
+    TextLayoutBreaker box{QFont(uiFontFamily())};
+    for (double scale : {1.0, 0.63}) {
+        const double room = kRowShare * scale * kA4Height;
+        auto pitch = [scale](int size) { return size * 25.0 * scale; };
+        for (const Case& c : cases) {
+            const CellFit fit = fitCell(box, QString::fromUtf8(c.text), c.width, room, pitch);
+            EXPECT_EQ(fit.size, c.size) << c.text << " at " << scale;
+            EXPECT_EQ(fit.lines.size(), c.lines) << c.text;
+            EXPECT_EQ(fit.lines.join(QString()), QString::fromUtf8(c.text));
+            EXPECT_FALSE(fit.cut);
+        }
+    }
+}
+
+TEST(CellFit, LinesBreakWhereTheDisplayLineChanges)
+{
+    TextLayoutBreaker box{QFont(uiFontFamily())};
+    // Forty full-width characters in a box of 23 of them at size 13.
+    const QString text = kLong.left(40);
+    const QStringList lines = box.breakLines(text, 23.5 * 260, 13, 40).lines;
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines.join(QString()), text);
+    EXPECT_LE(lines[0].size(), 23);
+    EXPECT_GE(lines[0].size(), 20);
+    EXPECT_EQ(box.breakLines(QString(), 1000, 13, 40).lines, QStringList{QString()});
+}
+
+TEST(CellFit, GivesTheSizeOfTheOnePointSearchWithFewMeasurements)
+{
+    TextLayoutBreaker box{QFont(uiFontFamily())};
+    int cells = 0;
+    long layouts = 0;
+    struct Column { double scale, share; };
+    std::vector<Column> columns;
+    for (double scale : {1.0, 0.63})
+        for (double share : {0.05, 0.1, 0.2, 0.35, 0.55})
+            columns.push_back({scale, share});
+    for (const Column& c : columns) {
+        // The page of the printer, or of the preview in whole pixels.
+        const double room = kRowShare * (c.scale == 1 ? kA4Height : std::round(c.scale * kA4Height / 15) * 15);
+        auto pitch = [&c](int size) { return size * 25.0 * c.scale; };
+        const double width = 0.95 * c.share * kA4Width;
+        for (int length = 0; length <= kLong.size(); length += 3) {
+            const QString text = kLong.left(length);
+            const long before = box.layouts();
+            const CellFit fit = fitCell(box, text, width, room, pitch);
+            layouts += box.layouts() - before;
+            ++cells;
+            const int expected = stepwiseSize(box, text, width, room, pitch);
+            EXPECT_EQ(fit.size, expected) << length << " characters in " << c.share << " at " << c.scale;
+            if (!fit.cut)
+                EXPECT_EQ(fit.lines, box.breakLines(text, width, fit.size, 1000).lines);
+        }
+    }
+    // Far fewer than one layout per size tried from 50 down.
+    EXPECT_LE(layouts, 3 * cells);
+}
+
+TEST(CellFit, WhatFitsAtNoSizeIsCutAtSizeOne)
+{
+    struct Case { const char* what; int lines; double room; int kept; };
+    const Case cases[] = {
+        // 45 lines in an A4 row: at size 1, 39 lines and the spare one fit.
+        {"too many lines for the row", 45, 1010.28, 39},
+        // A row with room for hundreds of lines still keeps at most 40.
+        {"more lines than the steps hold", 41, 1e6, 40},
+    };
+    for (const Case& c : cases) {
+        ScriptedBreaker b([&c](int) { return c.lines; });
+        const CellFit fit = fitCell(b, QStringLiteral("x"), 100, c.room, [](int size) { return size * 25.0; });
+        EXPECT_EQ(fit.size, 1) << c.what;
+        EXPECT_TRUE(fit.cut) << c.what;
+        EXPECT_EQ(fit.lines.size(), c.kept) << c.what;
+        EXPECT_EQ(fit.lines.value(0), QStringLiteral("line1")) << c.what;
+        EXPECT_LE(b.calls, 50) << c.what;
+    }
+    // 40 lines fit when the row has room for them.
+    ScriptedBreaker forty([](int) { return 40; });
+    const CellFit fit = fitCell(forty, QStringLiteral("x"), 100, 1e6, [](int size) { return size * 25.0; });
+    EXPECT_EQ(fit.size, 50);
+    EXPECT_FALSE(fit.cut);
+}
+
+TEST(CellFit, EachAttemptIsAnnounced)
+{
+    ScriptedBreaker b([](int size) { return size > 15 ? 3 : 2; });
+    int announced = 0;
+    const CellFit fit = fitCell(b, QStringLiteral("x"), 100, 1010.28, [](int size) { return size * 25.0; },
+                                [&announced] { ++announced; });
+    EXPECT_EQ(fit.size, 13);
+    EXPECT_EQ(announced, b.calls);
+    EXPECT_GE(announced, 1);
+}

@@ -1,0 +1,239 @@
+// The preview and print screen: the canvas at 63 % with its rules and
+// fitted texts, "印刷" printing one page per press and redrawing the
+// preview, clicks while the table is drawn, a failing printer, "戻る".
+#include "printfixture.h"
+
+#include "printing/formprint0.h"
+#include "printing/frmprint.h"
+#include "printing/sheetbuilder.h"
+#include "platform/forms.h"
+#include "platform/surface.h"
+#include "support/pdfprinter.h"
+
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QPushButton>
+#include <QStandardPaths>
+
+namespace {
+constexpr double kA4Width = 11906;    // twips
+constexpr double kA4Height = 16838;
+
+bool dark(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+// Rows (or columns) of dark pixels along one column (or row) of the image.
+std::vector<int> darkRun(const QImage& image, bool down, int at, int from, int to)
+{
+    std::vector<int> hits;
+    for (int i = from; i < to; ++i)
+        if (down ? dark(image, at, i) : dark(image, i, at))
+            hits.push_back(i);
+    return hits;
+}
+}
+
+class Preview : public PrintTest {
+protected:
+    void SetUp() override
+    {
+        PrintTest::SetUp();
+        services().printFolder = path(QStringLiteral("data/印刷/"));
+    }
+    // The sheet as the builder leaves it, then the printer form over it.
+    frmPrint* open(std::vector<SheetLine> lines = {}, int mode = ModeAll)
+    {
+        fillSheet(modPrint(), std::move(lines), false, mode);
+        Forms::show(QStringLiteral("frmPrint"));
+        return Forms::find<frmPrint>();
+    }
+    PdfPrinter pdf{path(QStringLiteral("out"))};
+};
+
+TEST_F(Preview, ShowsThePageAtSixtyThreePercentWithOnePixelRules)
+{
+    frmPrint* f = open();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Kobaltia"));
+    EXPECT_FALSE(f->Check1->isChecked());
+    EXPECT_TRUE(f->Check2->isChecked());
+    EXPECT_EQ(f->Picture5->geometry(), f->rect());
+    // The page at 63 % in whole pixels, recorded before the canvas grew by 3 %.
+    const PageMapping& page = f->page();
+    EXPECT_FALSE(page.printMode);
+    EXPECT_DOUBLE_EQ(page.W, qRound(0.63 * kA4Width / 15) * 15.0);
+    EXPECT_DOUBLE_EQ(page.H, qRound(0.63 * kA4Height / 15) * 15.0);
+    EXPECT_DOUBLE_EQ(f->Picture1->width(), qRound(1.03 * page.W / 15) * 15.0);
+    EXPECT_DOUBLE_EQ(f->Picture1->height(), qRound(1.03 * page.H / 15) * 15.0);
+    EXPECT_NEAR(page.PW, 1.06 * kA4Width, 1);
+    EXPECT_NEAR(page.PH, 1.05 * kA4Height, 1);
+    // The last cell drawn (empty) ended at size 20, drawn 0.9 × 0.63 × 20.
+    EXPECT_EQ(f->cellSize(15, 4), 20);
+    EXPECT_DOUBLE_EQ(f->Picture1->fontSize(), 0.9 * 0.63 * 20);
+    EXPECT_EQ(f->Picture1->drawWidth(), 1);
+    // The canvas draws in the Japanese face that stands in for its font, and
+    // the printer takes the same.
+    EXPECT_EQ(QFontInfo(f->Picture1->currentFont()).family(), QStringLiteral("IPAGothic"));
+    EXPECT_EQ(printer().fontName(), f->Picture1->fontName());
+
+    // Down an empty column: the 17 rules, one pixel each, where the page puts
+    // them (y = 300, 900 … 9300, 9900).
+    const QImage& image = f->Picture1->image();
+    const double pxPerUnit = page.H / 15 / 10000;
+    const int x = qRound(page.W / 15 * (0.005 + 0.95));
+    const std::vector<int> rows = darkRun(image, true, x, 0, image.height());
+    ASSERT_EQ(rows.size(), 17u);
+    for (int i = 0; i < 17; ++i) {
+        const int y = i < 16 ? 300 + 600 * i : 9900;
+        EXPECT_NEAR(rows[size_t(i)], y * pxPerUnit, 1.0) << "rule at " << y;
+    }
+    // Across the foot of row 5, below its number: the five vertical rules.
+    const int y = qRound(3850 * pxPerUnit);
+    const std::vector<int> columns = darkRun(image, false, y, 0, image.width());
+    const double edges[] = {0, 0.05, 0.6, 0.8, 1};
+    ASSERT_EQ(columns.size(), 5u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(columns[size_t(i)], page.W / 15 * (0.005 + edges[i]), 1.0) << "edge " << edges[i];
+}
+
+TEST_F(Preview, EachCellIsDrawnAtTheLargestSizeThatFits)
+{
+    const QString twoLines = QStringLiteral("ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵＶＷＸＹＺ０１２３４５６７８９あいう");
+    frmPrint* f = open({{twoLines, QStringLiteral("東京"), QString()}});
+    EXPECT_EQ(f->cellSize(1, 2), 13);   // two lines: 13 at most
+    EXPECT_EQ(f->cellSize(1, 3), 20);   // one line at 20
+    EXPECT_EQ(f->cellSize(1, 4), 20);   // empty
+    EXPECT_EQ(f->cellSize(0, 1), 20);   // the empty header of the number column
+    // Far fewer attempts than one per size from 50 down.
+    EXPECT_LT(f->measurements(), 2 * 16 * 4);
+    // The long text's two lines stand one pitch apart in its column.
+    const QImage& image = f->Picture1->image();
+    const double pxPerUnit = f->page().H / 15 / 10000;
+    const int left = qRound(f->page().W / 15 * (0.005 + 0.06)) + 1;
+    const int right = qRound(f->page().W / 15 * (0.005 + 0.6)) - 1;
+    auto inkOn = [&](double pageY) {
+        const int y = qRound(pageY * pxPerUnit);
+        for (int dy = 0; dy < 6; ++dy)
+            if (!darkRun(image, false, y + dy, left, right).empty())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(inkOn(1000 + 20));
+    EXPECT_TRUE(inkOn(1000 + 13 * 25 * 10000.0 / kA4Height + 20));
+}
+
+TEST_F(Preview, PrintSendsOnePageEachPressAndRedrawsThePreview)
+{
+    frmPrint* f = open({{QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")}});
+    // A mark that a redraw from a cleared canvas removes.
+    f->Picture1->setDrawWidth(5);
+    f->Picture1->pset(2000, 2000, 0x000000FF);
+    const QPoint mark(qRound(2000 / 15.0), qRound(2000 / 15.0));
+    ASSERT_EQ(f->Picture1->image().pixelColor(mark), QColor(255, 0, 0));
+    const QImage before = [&] { QImage i = f->Picture1->image(); return i; }();
+
+    f->Command9->click();
+    ASSERT_EQ(pdf.jobs.size(), 1u);
+    EXPECT_EQ(pdf.jobs[0].pages, 1);
+    EXPECT_EQ(pdfPageCount(pdf.jobs[0].file), 1);
+    EXPECT_FALSE(f->Check1->isChecked());
+    EXPECT_FALSE(f->page().printMode);
+    EXPECT_FALSE(printer().jobOpen());
+    EXPECT_NE(f->Picture1->image().pixelColor(mark), QColor(255, 0, 0));
+    EXPECT_EQ(f->Picture1->image().width(), before.width());
+    // The preview is whole again: its bottom rule is there.
+    const int bottom = qRound(9900 * f->page().H / 15 / 10000);
+    int bottomRule = 0;
+    for (int y = bottom - 1; y <= bottom + 1; ++y)
+        bottomRule += int(darkRun(f->Picture1->image(), false, y, 10, 50).size());
+    EXPECT_EQ(bottomRule, 40);
+
+    f->Command9->click();
+    ASSERT_EQ(pdf.jobs.size(), 2u);
+    EXPECT_EQ(pdf.jobs[1].pages, 1);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(f->Command9->isEnabled());
+}
+
+TEST_F(Preview, ThePrintedPageHasItsRulesFourPrinterPixelsWide)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    frmPrint* f = open();
+    f->Command9_Click();
+    ASSERT_EQ(pdf.jobs.size(), 1u);
+    expectPrintedTable(pdf.jobs[0].file, path(QStringLiteral("page")), {0, 500, 6000, 8000, 10000});
+}
+
+TEST_F(Preview, ClicksWhileTheTableIsDrawnChangeNothing)
+{
+    frmPrint* f = open();
+    int yields = 0;
+    bool disabledSeen = true;
+    services().duringYield = [&] {
+        ++yields;
+        disabledSeen = disabledSeen && !f->Command9->isEnabled() && !f->Command8->isEnabled();
+        // What a click that got through would run.
+        f->Command9_Click();
+        f->Command8_Click();
+        EXPECT_FALSE(f->page().printMode);
+    };
+    f->DrawLayout();
+    services().duringYield = nullptr;
+    EXPECT_GT(yields, 0);
+    EXPECT_TRUE(disabledSeen);
+    EXPECT_TRUE(pdf.jobs.empty());
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmPrint")));
+    EXPECT_TRUE(f->Command9->isEnabled());
+    EXPECT_TRUE(f->Command8->isEnabled());
+    EXPECT_EQ(f->cellSize(15, 4), 20) << "the table was finished";
+
+    // While printing too: one page, then the preview.
+    services().duringYield = [&] {
+        f->Command9_Click();
+        f->Command8_Click();
+    };
+    f->Command9_Click();
+    services().duringYield = nullptr;
+    EXPECT_EQ(pdf.jobs.size(), 1u);
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmPrint")));
+    EXPECT_FALSE(f->page().printMode);
+}
+
+TEST_F(Preview, AFailingPrinterSaysSoAndTheScreenStays)
+{
+    frmPrint* f = open();
+    services().openPrintJob = [](const QString&) {
+        PrintTarget t;
+        t.error = QStringLiteral("プリンタが見つかりません。");
+        return t;
+    };
+    f->Command9->click();
+    EXPECT_EQ(programEnds, 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("プリンタが見つかりません。"))) << messages[0].text.toStdString();
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmPrint")));
+    EXPECT_FALSE(f->page().printMode);
+    EXPECT_FALSE(printer().jobOpen());
+    EXPECT_EQ(f->cellSize(15, 4), 20);
+}
+
+TEST_F(Preview, BackClosesOverTheBuilder)
+{
+    writeSource({record(1, "一", "二", "三")});
+    Forms::show(QStringLiteral("FormPrint0"));
+    FormPrint0* builder = Forms::find<FormPrint0>();
+    ASSERT_NE(builder, nullptr);
+    builder->Command1->click();
+    frmPrint* f = Forms::find<frmPrint>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Forms::active(), f);
+    f->Command8->click();
+    yieldToEvents();
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmPrint")));
+    EXPECT_EQ(Forms::active(), builder);
+    EXPECT_TRUE(pdf.jobs.empty());
+    EXPECT_FALSE(printer().jobOpen());
+}

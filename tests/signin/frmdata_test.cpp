@@ -1,0 +1,267 @@
+// The grade-record browser: listing, opening a line, changing and deleting
+// a record, and the way back to the step menu.
+#include "signin/frmdata.h"
+
+#include "foundation/gradefile.h"
+#include "foundation/state.h"
+#include "platform/forms.h"
+#include "support/fakes.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+QString rosterLine(int n, int year, const QString& name, int flag = 0)
+{
+    return QStringLiteral("%1,%2,0,0,\"%3\",%4,\"\",\"\"\r\n").arg(n).arg(year).arg(name).arg(flag);
+}
+
+class StepMenuStandIn : public Form {
+public:
+    StepMenuStandIn() : Form(QStringLiteral("seisekitime1")) {}
+};
+}
+
+class FrmDataTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        Forms::registerForm(QStringLiteral("seisekitime1"), [] { return new StepMenuStandIn; });
+        G.dataRoot = path(QStringLiteral("data/"));
+        G.progDataFolder = path(QStringLiteral("data/Talvora/"));
+        QDir().mkpath(G.progDataFolder);
+        G.schoolYearStartMonth = Var(4);
+        G.siteCode = Var(QStringLiteral("12345"));
+        G.siteText = QStringLiteral("青葉台教室");
+        // Learner 12 is hidden at sign-in; the chooser offers it anyway.
+        writeFile(QStringLiteral("data/新名簿.txt"),
+                  rosterLine(7, 2018, QStringLiteral("山田太郎")) + rosterLine(12, 2013, QStringLiteral("佐藤花子"), 1));
+        // Record 2 has step 0: not listed, kept by deletions.
+        original = {rec(7, 2, 45), rec(7, 0, 50), rec(12, 3, 61), rec(7, 2, 90000), rec(12, 4, 33)};
+        writeGrades(original);
+    }
+    static GradeRecord rec(int learner, int step, int seconds)
+    {
+        GradeRecord g = playRecord(QDate(2026, 12, 5), QTime(9, 0), learner, step, seconds);
+        g.siteTag = gradeTextField(QStringLiteral("12345"));
+        return g;
+    }
+    void writeGrades(const std::vector<GradeRecord>& recs)
+    {
+        QByteArray b;
+        for (const GradeRecord& g : recs)
+            b += encodeGradeRecord(g);
+        writeBytes(QStringLiteral("data/Talvora/成績累積データ.dat"), b);
+    }
+    std::vector<GradeRecord> fileRecords() const
+    {
+        QFile f(gradeFilePath());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray b = f.readAll();
+        EXPECT_EQ(b.size() % kGradeRecordSize, 0);
+        std::vector<GradeRecord> out;
+        for (qsizetype i = 0; i + kGradeRecordSize <= b.size(); i += kGradeRecordSize)
+            out.push_back(decodeGradeRecord(b.constData() + i));
+        return out;
+    }
+    QByteArray fileBytes() const
+    {
+        QFile f(gradeFilePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    FrmData* open()
+    {
+        FrmData* f = Forms::show<FrmData>();
+        return f;
+    }
+    void openLine(FrmData* f, int line)
+    {
+        f->List1->setCurrentIndex(f->List1->model()->index(line, 0));
+        f->List1_Click();
+        f->List1_DblClick();
+    }
+    std::vector<GradeRecord> original;
+};
+
+TEST_F(FrmDataTest, ListsEveryRecordButStepZeroAndOpensALineInThePanel)
+{
+    FrmData* f = open();
+    ASSERT_EQ(f->lineCount(), 4);
+    EXPECT_TRUE(f->lineText(0).startsWith(QStringLiteral("   1 ")));
+    EXPECT_TRUE(f->lineText(1).startsWith(QStringLiteral("   3 "))) << "record 2 (step 0) is not listed";
+    EXPECT_TRUE(f->lineText(1).endsWith(QStringLiteral("佐藤花子　　 中１++青葉台教室")));
+    EXPECT_EQ(f->List1->model()->data(f->List1->model()->index(1, 0)).toString(), f->lineText(1));
+    EXPECT_TRUE(f->Picture3->isHidden());
+    EXPECT_FALSE(f->Command2->isEnabled());
+    EXPECT_EQ(f->Combo1->count(), 2);
+
+    openLine(f, 1);
+    EXPECT_FALSE(f->Picture3->isHidden());
+    EXPECT_EQ(f->selectedRecord, 3);
+    EXPECT_EQ(f->Label1->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->Label2[1]->text(), QStringLiteral("ﾚﾍﾞﾙ3"));
+    EXPECT_EQ(f->Label2[2]->text(), QStringLiteral("2026/12/05"));
+    EXPECT_EQ(f->Label2[4]->text(), QStringLiteral("中１"));
+    EXPECT_EQ(f->Text1_1->text(), QStringLiteral("61"));
+    EXPECT_EQ(f->VScroll1->value(), 61);
+    EXPECT_EQ(f->Combo1->currentText(), QStringLiteral("12 /  佐藤花子"));
+    EXPECT_TRUE(f->Command2->isEnabled());
+    EXPECT_TRUE(f->Command3->isEnabled());
+
+    // The spinner writes its value; the chooser shows the chosen learner's label.
+    f->VScroll1->setValue(70);
+    EXPECT_EQ(f->Text1_1->text(), QStringLiteral("70"));
+    f->Combo1->setCurrentIndex(0);
+    f->Combo1_Click();
+    EXPECT_EQ(f->Label2[4]->text(), QStringLiteral("小２"));
+
+    // An aborted play opens with its whole result, beyond the spinner.
+    openLine(f, 2);
+    EXPECT_EQ(f->Text1_1->text(), QStringLiteral("90000"));
+    EXPECT_EQ(f->VScroll1->value(), 6000);
+
+    // A single click closes the panel.
+    f->List1_Click();
+    EXPECT_TRUE(f->Picture3->isHidden());
+}
+
+TEST_F(FrmDataTest, GradeLabelsFollowTheSchoolYearOfSignIn)
+{
+    // Born 2018: 小２ in school year 2026, which lasts until April 2027.
+    const struct { QDate day; const char* label; } cases[] = {
+        {QDate(2026, 12, 12), "小２"}, {QDate(2027, 3, 31), "小２"}, {QDate(2027, 4, 1), "小３"},
+    };
+    for (const auto& c : cases) {
+        setNow(QDateTime(c.day, QTime(10, 0)));
+        FrmData* f = open();
+        EXPECT_TRUE(f->lineText(0).endsWith(QString::fromUtf8(c.label) + QStringLiteral("++青葉台教室")))
+            << f->lineText(0).toStdString();
+        Forms::unload(f);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(FrmDataTest, AChangeWritesResultAndLearnerInPlaceAndSelectsTheLineAgain)
+{
+    FrmData* f = open();
+    openLine(f, 1);
+    f->Text1_1->setText(QStringLiteral("58.5秒"));
+    f->Combo1->setCurrentIndex(0);
+    f->Command2->click();
+    EXPECT_TRUE(messages.empty());
+    const std::vector<GradeRecord> now = fileRecords();
+    ASSERT_EQ(now.size(), original.size());
+    EXPECT_EQ(now[2].result, 58) << "58.5 rounds half to even";
+    EXPECT_EQ(now[2].learner, 7);
+    EXPECT_EQ(now[2].step, 3);
+    EXPECT_EQ(now[2].date, original[2].date);
+    EXPECT_EQ(encodeGradeRecord(now[0]), encodeGradeRecord(original[0]));
+    EXPECT_EQ(f->currentLine(), 1);
+    EXPECT_TRUE(f->Picture3->isHidden());
+    EXPECT_TRUE(f->lineText(1).contains(QStringLiteral("   58秒")));
+}
+
+TEST_F(FrmDataTest, BadEntriesAreRefusedAndWriteNothing)
+{
+    const struct { const char* result; int chooser; const char* chooserText; const char* message; } cases[] = {
+        {"abc", 0, nullptr, "秒数を0以上の数字で入力して下さい。"},
+        {"-5", 0, nullptr, "秒数を0以上の数字で入力して下さい。"},
+        {"", 0, nullptr, "秒数を0以上の数字で入力して下さい。"},
+        {"60", -1, "山田", "生徒を一覧から選んで下さい。"},
+        {"60", -1, "44 /  誰か", "生徒を一覧から選んで下さい。"},
+    };
+    FrmData* f = open();
+    for (const auto& c : cases) {
+        messages.clear();
+        openLine(f, 0);
+        f->Text1_1->setText(QString::fromUtf8(c.result));
+        if (c.chooserText)
+            f->Combo1->setCurrentText(QString::fromUtf8(c.chooserText));
+        f->Command2->click();
+        ASSERT_EQ(messages.size(), 1u) << c.result;
+        EXPECT_EQ(messages[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(fileRecords()[0].result, 45);
+        EXPECT_FALSE(f->Picture3->isHidden()) << "the panel stays open for a correction";
+    }
+}
+
+TEST_F(FrmDataTest, DeletingSelectsTheLineThatTookItsPlaceAndCancelKeepsEverything)
+{
+    FrmData* f = open();
+    openLine(f, 1);
+    messageAnswer = AnswerCancel;
+    f->Command3->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("本当に消去しますか"));
+    EXPECT_EQ(messages[0].title, QStringLiteral("注意"));
+    EXPECT_EQ(messages[0].flags, int(MsgOkCancel));
+    EXPECT_EQ(fileRecords().size(), original.size());
+    EXPECT_FALSE(f->Picture3->isHidden()) << "Cancel leaves the panel open";
+
+    messageAnswer = AnswerOk;
+    f->Command3->click();
+    std::vector<GradeRecord> now = fileRecords();
+    ASSERT_EQ(now.size(), 4u);
+    EXPECT_EQ(encodeGradeRecord(now[1]), encodeGradeRecord(original[1])) << "the step-0 record is kept";
+    EXPECT_EQ(now[2].result, 90000) << "later records move up one";
+    ASSERT_EQ(f->lineCount(), 3);
+    EXPECT_EQ(f->currentLine(), 1) << "the next line takes the deleted line's index";
+    EXPECT_TRUE(f->lineText(1).startsWith(QStringLiteral("   3 ")));
+    EXPECT_TRUE(f->Picture3->isHidden());
+
+    // Deleting the last line selects the new last line; the empty list none.
+    openLine(f, 2);
+    f->Command3->click();
+    EXPECT_EQ(f->lineCount(), 2);
+    EXPECT_EQ(f->currentLine(), 1);
+    openLine(f, 1);
+    f->Command3->click();
+    openLine(f, 0);
+    f->Command3->click();
+    EXPECT_EQ(f->lineCount(), 0);
+    EXPECT_EQ(f->currentLine(), -1);
+    ASSERT_EQ(fileRecords().size(), 1u);
+    EXPECT_EQ(fileRecords()[0].step, 0);
+}
+
+// Another machine deleted a record after the teacher opened a line: the
+// number now names another play, so nothing is written or deleted.
+TEST_F(FrmDataTest, ACorrectionAfterAnotherMachineChangedTheRecordsIsRefused)
+{
+    for (const bool deleting : {false, true}) {
+        writeGrades(original);
+        FrmData* f = open();
+        openLine(f, 1);
+        ASSERT_TRUE(deleteGradeRecord(1, encodeGradeRecord(original[0])));
+        const QByteArray before = fileBytes();
+        messages.clear();
+        if (deleting)
+            f->Command3->click();
+        else
+            f->Command2->click();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back().text, QStringLiteral("ほかの機械で成績の記録が変わりました。一覧を読み直します。"));
+        EXPECT_EQ(fileBytes(), before);
+        EXPECT_EQ(f->lineCount(), 3) << "the list is read again";
+        EXPECT_TRUE(f->Picture3->isHidden());
+        Forms::unload(f);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(FrmDataTest, BackShowsTheStepMenuAndUnloadsTheBrowser)
+{
+    FrmData* f = open();
+    f->Command4->click();
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmData")));
+}

@@ -1,0 +1,310 @@
+// The standards editor: the grid, the keys of the edit box, reading again,
+// saving with its checks, leaving, and the spread of results beside it.
+#include "signin/frmtimedata.h"
+
+#include "signin/distributionpanel.h"
+#include "signin/standardsgrid.h"
+#include "foundation/gradefile.h"
+#include "foundation/settings.h"
+#include "foundation/state.h"
+#include "platform/forms.h"
+#include "platform/textfile.h"
+#include "support/fakes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+class StepMenuStandIn : public Form {
+public:
+    StepMenuStandIn() : Form(QStringLiteral("seisekitime1")) {}
+};
+
+// Six steps; line 0 as another program may have written it.
+const QString kTable = QStringLiteral(
+    "\"目標\",\"最低\",\"ｸﾘｱﾎﾟｲﾝﾄ\",\"ｸﾘｱ回数\",\"倍率\",\"禁回\",\"禁点\",\"判期間\",\"禁期間\",,,\r\n"
+    "60,90,100,5,1.5,10,,7,1,,,\r\n"
+    "70,100,200,6,2,,,7,1,,,\r\n"
+    "80,110,9999,9999,1,0,0,7,1,,,\r\n"
+    "90,120,300,7,1,,,14,2,,,\r\n"
+    "100,130,300,7,1,,,14,2,,,\r\n"
+    "600,600,9999,9999,0,,,,,,,\r\n");
+
+void key(QWidget* w, int k, Qt::KeyboardModifiers m = Qt::NoModifier, const QString& text = QString())
+{
+    QKeyEvent e(QEvent::KeyPress, k, m, text);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void type(FrmTimeData* f, const QString& text)
+{
+    for (QChar c : text)
+        key(f->Gridinputtext, c == u' ' ? int(Qt::Key_Space) : int(c.unicode()), Qt::NoModifier, QString(c));
+}
+}
+
+class FrmTimeDataTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        Forms::registerForm(QStringLiteral("seisekitime1"), [] { return new StepMenuStandIn; });
+        G.progDataFolder = path(QStringLiteral("data/Talvora/"));
+        QDir().mkpath(G.progDataFolder);
+        writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), kTable);
+        loadStandardsTable(standardsTablePath());
+        // Step 1: 45, 52 and 38 of learner 7, 61 of learner 8; step 2: 70.
+        QByteArray b;
+        for (auto [learner, step, secs] : {std::array<int, 3>{7, 1, 45}, {7, 1, 52}, {7, 1, 38}, {8, 1, 61}, {8, 2, 70}})
+            b += encodeGradeRecord(playRecord(QDate(2026, 12, 1), QTime(9, 0), learner, step, secs));
+        writeBytes(QStringLiteral("data/Talvora/成績累積データ.dat"), b);
+    }
+    QByteArray tableBytes() const
+    {
+        QFile f(standardsTablePath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    FrmTimeData* open() { return Forms::show<FrmTimeData>(); }
+};
+
+TEST_F(FrmTimeDataTest, OpensOnTheFirstCellWithTheGridHelpAndTheSpreadOfStepOne)
+{
+    FrmTimeData* f = open();
+    EXPECT_EQ(f->style(), Form::Style::MaximisedWithBorder);
+    ASSERT_EQ(f->rowCount(), 6);
+    EXPECT_EQ(f->MSFlexGrid1->columnCount(), 13);
+    EXPECT_EQ(f->cellText(0, 0), QStringLiteral("レベル"));
+    EXPECT_EQ(f->cellText(0, 1), QStringLiteral("目標Time"));
+    EXPECT_EQ(f->cellText(0, 9), QStringLiteral("禁期間"));
+    EXPECT_EQ(f->cellText(0, 10), QString());
+    EXPECT_EQ(f->cellText(3, 0), QStringLiteral("3"));
+    EXPECT_EQ(f->cellText(1, 5), QStringLiteral("1.5"));
+    EXPECT_EQ(f->cellText(1, 7), QString()) << "an empty item shows as an empty cell";
+    EXPECT_EQ(f->currentRow(), 1);
+    EXPECT_EQ(f->currentColumn(), 1);
+    EXPECT_EQ(f->Gridinputtext->text(), QStringLiteral("60"));
+    EXPECT_EQ(f->Gridinputtext->geometry(), f->MSFlexGrid1->visualItemRect(f->MSFlexGrid1->item(1, 1)));
+    EXPECT_EQ(f->Label3->text(), QStringLiteral("合格基準タイム\r\n　大部分の人ががんばったら出せそうなタイムにしてください"));
+    EXPECT_EQ(f->Picture3->List3->item(0)->text(), QStringLiteral("レベル1 今まで4回  （★=1）"));
+    EXPECT_EQ(f->Picture3->List3->item(5)->text(), QStringLiteral("  40～★"));
+    EXPECT_EQ(f->Picture3->List4->item(4)->text(), QStringLiteral("  30～★")) << "learner 7's best, 38 s";
+    EXPECT_EQ(f->Picture3->List4->item(5)->text(), QStringLiteral("  40～"));
+    EXPECT_EQ(f->tableChanged, 0);
+    EXPECT_FALSE(f->cellMarked(1, 1));
+}
+
+TEST_F(FrmTimeDataTest, TheKeysOfTheEditBox)
+{
+    FrmTimeData* f = open();
+    // Typing appends at the end and marks the cell.
+    type(f, QStringLiteral("5"));
+    EXPECT_EQ(f->cellText(1, 1), QStringLiteral("605"));
+    EXPECT_TRUE(f->cellMarked(1, 1));
+    EXPECT_EQ(f->tableChanged, 1);
+    // Space empties, then digits replace; Backspace is used up.
+    type(f, QStringLiteral(" 75"));
+    key(f->Gridinputtext, Qt::Key_Backspace);
+    EXPECT_EQ(f->cellText(1, 1), QStringLiteral("75"));
+    // The arrows move the current cell, the box and the help; the spread
+    // follows the row; Esc does nothing at all.
+    key(f->Gridinputtext, Qt::Key_Right);
+    EXPECT_EQ(f->currentColumn(), 2);
+    EXPECT_EQ(f->Gridinputtext->text(), QStringLiteral("90"));
+    EXPECT_EQ(f->Label3->text(), QStringLiteral("合格最低ラインタイム\r\n  この５倍が時間切れになります"));
+    key(f->Gridinputtext, Qt::Key_Down);
+    EXPECT_EQ(f->currentRow(), 2);
+    EXPECT_EQ(f->Gridinputtext->text(), QStringLiteral("100"));
+    EXPECT_EQ(f->Picture3->List3->item(0)->text(), QStringLiteral("レベル2 今まで1回  （★=1）"));
+    key(f->Gridinputtext, Qt::Key_Up);
+    key(f->Gridinputtext, Qt::Key_Up);
+    EXPECT_EQ(f->currentRow(), 1) << "not above row 1";
+    key(f->Gridinputtext, Qt::Key_Left);
+    key(f->Gridinputtext, Qt::Key_Left);
+    EXPECT_EQ(f->currentColumn(), 1) << "not left of column 1";
+    for (int i = 0; i < 14; ++i)
+        key(f->Gridinputtext, Qt::Key_Right);
+    EXPECT_EQ(f->currentColumn(), 12);
+    EXPECT_EQ(f->Label3->text(), QString());
+    for (int i = 0; i < 9; ++i)
+        key(f->Gridinputtext, Qt::Key_Down);
+    EXPECT_EQ(f->currentRow(), 6) << "not below the last row";
+    f->Picture3->List3->clear();
+    key(f->Gridinputtext, Qt::Key_Escape);
+    EXPECT_EQ(f->Picture3->List3->count(), 0) << "Esc does not rebuild the spread";
+    key(f->Gridinputtext, Qt::Key_Return);
+    EXPECT_EQ(f->Picture3->List3->count(), 102);
+    // A click on a cell makes it current; the fixed row and column do not.
+    f->MSFlexGrid1_Click(4, 3);
+    EXPECT_EQ(f->currentRow(), 4);
+    EXPECT_EQ(f->Gridinputtext->text(), QStringLiteral("300"));
+    EXPECT_EQ(f->Picture3->List3->item(0)->text(), QStringLiteral("レベル4 今まで0回  （★=1）"));
+    f->MSFlexGrid1_Click(0, 3);
+    f->MSFlexGrid1_Click(2, 0);
+    EXPECT_EQ(f->currentRow(), 4);
+    EXPECT_EQ(f->currentColumn(), 3);
+}
+
+TEST_F(FrmTimeDataTest, ShiftDownCopiesWithoutMarkingAndLeavingAsksNothing)
+{
+    const QByteArray before = tableBytes();
+    FrmTimeData* f = open();
+    f->MSFlexGrid1_Click(3, 1);
+    key(f->Gridinputtext, Qt::Key_Down, Qt::ShiftModifier);
+    key(f->Gridinputtext, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(f->currentRow(), 3);
+    for (int r : {3, 4, 5}) {
+        EXPECT_EQ(f->cellText(r, 1), QStringLiteral("80")) << r;
+        EXPECT_FALSE(f->cellMarked(r, 1));
+    }
+    EXPECT_EQ(f->cellText(6, 1), QStringLiteral("600"));
+    EXPECT_EQ(f->tableChanged, 0);
+    f->Command4->click();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmTimeData")));
+    EXPECT_EQ(tableBytes(), before);
+}
+
+TEST_F(FrmTimeDataTest, ReadingAgainDiscardsEditsButLeavingStillAsksAndNoKeepsFileAndArrays)
+{
+    const QByteArray before = tableBytes();
+    FrmTimeData* f = open();
+    type(f, QStringLiteral(" 44"));
+    f->Command2->click();
+    EXPECT_EQ(f->cellText(1, 1), QStringLiteral("60"));
+    EXPECT_FALSE(f->cellMarked(1, 1));
+    EXPECT_EQ(f->tableChanged, 1);
+    messageAnswer = AnswerNo;
+    f->Command4->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("データが変更されています。記録しますか？"));
+    EXPECT_EQ(messages[0].title, QStringLiteral("注意"));
+    EXPECT_EQ(messages[0].flags, int(MsgYesNo));
+    EXPECT_EQ(tableBytes(), before);
+    EXPECT_EQ(G.passTimeA[1], 60);
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+}
+
+TEST_F(FrmTimeDataTest, SavingWritesTheTableAndReloadsTheArraysAtOnce)
+{
+    FrmTimeData* f = open();
+    f->MSFlexGrid1_Click(2, 1);
+    type(f, QStringLiteral(" 75"));
+    f->MSFlexGrid1_Click(2, 5);
+    type(f, QStringLiteral(" 2.5"));
+    ASSERT_TRUE(f->Command3_Click());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(f->tableChanged, 0);
+    EXPECT_TRUE(f->cellMarked(2, 1)) << "marks stay until the table is read again";
+    EXPECT_TRUE(f->Picture6->isHidden());
+    EXPECT_EQ(G.passTimeA[2], 75);
+    EXPECT_FLOAT_EQ(G.pointRate[2], 2.5f);
+    EXPECT_EQ(G.passTimeA[1], 60);
+    EXPECT_EQ(G.passJudgeDays[4].toDouble(), 14);
+    const QString text = cp932::decode(tableBytes()).value_or(QString());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("目標Time,最低Time,ｸﾘｱﾎﾟｲﾝﾄ,ｸﾘｱ回数,ﾎﾟｲﾝﾄ倍率,禁回,禁点,判期間,禁期間,,,\r\n"
+                                               "60,90,100,5,1.5,10,,7,1,,,\r\n75,100,200,6,2.5,,,7,1,,,\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("600,600,9999,9999,0,,,,,,,\r\n")));
+    // The arrays hold what the settings loader reads from the file.
+    G.passTimeA[2] = 0;
+    loadStandardsTable(standardsTablePath());
+    EXPECT_EQ(G.passTimeA[2], 75);
+    // Leaving after the save asks nothing.
+    f->Command4->click();
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(FrmTimeDataTest, AnswerYesOnLeavingSavesAndARefusedSaveStaysInTheEditor)
+{
+    FrmTimeData* f = open();
+    f->MSFlexGrid1_Click(1, 3);
+    type(f, QStringLiteral(" 1,5"));
+    const QByteArray before = tableBytes();
+    messageAnswer = AnswerYes;
+    f->Command4->click();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, QStringLiteral("レベル1の3列目「ｸﾘｱﾎﾟｲﾝﾄ」に「,」「\"」や改行は使えません。記録しませんでした。"));
+    EXPECT_EQ(tableBytes(), before) << "nothing written";
+    EXPECT_EQ(G.targetPoints[1], 100);
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("FrmTimeData"))) << "the edit is not lost";
+    type(f, QStringLiteral(" 150"));
+    f->Command4->click();
+    EXPECT_EQ(G.targetPoints[1], 150);
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmTimeData")));
+}
+
+TEST_F(FrmTimeDataTest, TheCloseBoxActsAsBack)
+{
+    FrmTimeData* f = open();
+    type(f, QStringLiteral("0"));
+    messageAnswer = AnswerNo;
+    EXPECT_FALSE(f->close()) << "the window is not closed by itself";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("データが変更されています。記録しますか？"));
+    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmTimeData")));
+}
+
+TEST_F(FrmTimeDataTest, TheOlderRevisionExplainsThreeColumnsItsOwnWay)
+{
+    useEdition(QStringLiteral("Sembrin"));
+    FrmTimeData* f = open();
+    const struct { int column; const char* help; } cases[] = {
+        {2, "合格最低ラインタイム\r\n  合格基準タイムの２～５割増しにしてください この５倍が時間切れになります"},
+        {3, "クリアポイント\r\n　　 次のレベルへ進むことができるようになるためのポイント"},
+        {4, "クリア回数\r\n　　 次のレベルへ進むことができるようになるための回数"},
+        {5, "ポイント倍率\r\n  ポイントを何倍にして加算するか\r\n  むずかしいレベルや生徒のいやがるレベルは高くしてください"},
+        {9, "やりすぎ判定をする日数\r\n　何日前からのポイントを有効にするか"},
+    };
+    for (const auto& c : cases) {
+        f->MSFlexGrid1_Click(1, c.column);
+        EXPECT_EQ(f->Label3->text(), QString::fromUtf8(c.help)) << c.column;
+    }
+}
+
+TEST_F(FrmTimeDataTest, ATableThatCouldNotBeReadIsNeverSavedOverTheFile)
+{
+    writeBytes(QStringLiteral("data/Talvora/タイム回数データ.txt"), QByteArray("60,\x81"));
+    const QByteArray before = tableBytes();
+    FrmTimeData* f = open();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("タイム回数データ.txt")));
+    EXPECT_EQ(f->rowCount(), 0);
+    EXPECT_FALSE(f->Command3_Click());
+    EXPECT_EQ(tableBytes(), before);
+}
+
+TEST(StandardsSaveChecks, RefusesWhatWouldBreakTheFileOrTheArrays)
+{
+    const QStringList good = {QStringLiteral("60"), QStringLiteral("90"), QStringLiteral("100"), QStringLiteral("5"),
+                              QStringLiteral("1.5"), QString(), QString(), QStringLiteral("7"), QStringLiteral("1"),
+                              QString(), QString(), QString()};
+    auto with = [&](int column, const QString& text) {
+        QStringList r = good;
+        r[column - 1] = text;
+        return std::vector<QStringList>{good, r};
+    };
+    const struct { std::vector<QStringList> rows; const char* problem; } cases[] = {
+        {with(1, QStringLiteral("6,0")), "レベル2の1列目「目標Time」に「,」「\"」や改行は使えません。記録しませんでした。"},
+        {with(11, QStringLiteral("\"a\"")), "レベル2の11列目に「,」「\"」や改行は使えません。記録しませんでした。"},
+        {with(8, QStringLiteral("7\r\n8")), "レベル2の8列目「判期間」に「,」「\"」や改行は使えません。記録しませんでした。"},
+        {with(5, QStringLiteral("倍")), "レベル2の5列目「ﾎﾟｲﾝﾄ倍率」が数字ではありません。記録しませんでした。"},
+        {with(2, QString()), "レベル2の2列目「最低Time」が数字ではありません。記録しませんでした。"},
+        {with(4, QStringLiteral("40000")), "レベル2の行を読み込めなくなります（数値が大きすぎます（-32768～32767）。）。記録しませんでした。"},
+        {std::vector<QStringList>(36, good), "レベルの行が36行あります。記録できるのはレベル1～35の35行までです。"},
+    };
+    for (const auto& c : cases) {
+        const auto p = standardsSaveProblem(c.rows);
+        ASSERT_TRUE(p.has_value()) << c.problem;
+        EXPECT_EQ(*p, QString::fromUtf8(c.problem));
+    }
+    EXPECT_FALSE(standardsSaveProblem(std::vector<QStringList>(35, good)).has_value());
+    EXPECT_FALSE(standardsSaveProblem(with(6, QStringLiteral("禁"))).has_value()) << "items 6 to 12 load as they stand";
+}
