@@ -224,9 +224,9 @@ bool GraphPanel::readGradeFile()
 {
     records_.clear();
     try {
-        GradeFile file = OpenGradeFile(GradeFileReadOnly);
-        const qint64 n = file.recordCount();
-        const QByteArray bytes = file.readRecords(1, n);
+        // Under the shared lock, so that another machine's append never
+        // shows as a half-written last record.
+        const QByteArray bytes = readWholeGradeFile();
         const qsizetype count = bytes.size() / kGradeRecordSize;
         records_.reserve(size_t(count));
         for (qsizetype r = 0; r < count; ++r)

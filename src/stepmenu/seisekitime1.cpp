@@ -1207,11 +1207,17 @@ bool seisekitime1::readLastRecords(qint64 count, std::vector<GradeRecord>& out)
     out.clear();
     try {
         GradeFile file = OpenGradeFile(GradeFileReadOnly);
+        // The shared lock is held from before the length is taken until the
+        // read is done, so another machine's append never shows as a
+        // half-written last record.
+        const bool locked = file.lock(LockKind::Shared);
         const qint64 n = file.recordCount();
-        ProgressBar2->setValue(0);
-        ProgressBar2->setMaximum(int(std::min<double>((n + 1) * 1.1, 2e9)));
         const qint64 first = std::max<qint64>(n - count, 0) + 1;
         const QByteArray bytes = file.readRecords(first, n - first + 1);
+        if (locked)
+            file.unlock();
+        ProgressBar2->setValue(0);
+        ProgressBar2->setMaximum(int(std::min<double>((n + 1) * 1.1, 2e9)));
         const qsizetype records = bytes.size() / kGradeRecordSize;
         out.reserve(size_t(records));
         for (qsizetype r = 0; r < records; ++r)
