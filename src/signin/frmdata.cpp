@@ -85,7 +85,10 @@ FrmData::FrmData() : Form(QString::fromUtf8(kName))
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     model_ = new RecordListModel(listing_, roster_, site_, this);
     List1->setModel(model_);
+    // A click, and any other change of the selected line (the arrow keys,
+    // the program), closes the edit panel.
     connect(List1, &QListView::clicked, this, [this] { List1_Click(); });
+    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { List1_Click(); });
     connect(List1, &QListView::doubleClicked, this, [this] { List1_DblClick(); });
 
     Command4 = control<QPushButton>(this, "Command4");

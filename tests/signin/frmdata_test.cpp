@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -131,6 +133,37 @@ TEST_F(FrmDataTest, ListsEveryRecordButStepZeroAndOpensALineInThePanel)
 
     // A single click closes the panel.
     f->List1_Click();
+    EXPECT_TRUE(f->Picture3->isHidden());
+}
+
+// The mouse as the window system sends it: a double-click is press,
+// release, press, double-click, release.
+TEST_F(FrmDataTest, ADoubleClickOpensThePanelAndAClickOrAnotherLineClosesIt)
+{
+    FrmData* f = open();
+    QWidget* view = f->List1->viewport();
+    const QPoint at = f->List1->visualRect(f->List1->model()->index(1, 0)).center();
+    auto send = [&](QEvent::Type type) {
+        QMouseEvent e(type, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &e);
+    };
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+                           QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+        send(t);
+    EXPECT_EQ(f->selectedRecord, 3);
+    EXPECT_FALSE(f->Picture3->isHidden()) << "the release that ends the double-click is no click";
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonRelease);
+    EXPECT_TRUE(f->Picture3->isHidden());
+
+    // Moving to another line with the keys closes the panel too.
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease})
+        send(t);
+    ASSERT_FALSE(f->Picture3->isHidden());
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(f->List1, &down);
+    EXPECT_EQ(f->currentLine(), 2);
     EXPECT_TRUE(f->Picture3->isHidden());
 }
 
