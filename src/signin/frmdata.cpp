@@ -243,7 +243,9 @@ void FrmData::List1_DblClick()
     Command3->setEnabled(true);
     Command2->setEnabled(true);
     // The record as it stands in the file now; a change or deletion acts
-    // only while it still holds these bytes.
+    // only while it still holds these bytes.  When it no longer holds the
+    // play that the line shows, another machine has deleted or changed
+    // records since the listing, and the number names another play.
     GradeRecord g;
     try {
         GradeFile f = OpenGradeFile(GradeFileReadOnly);
@@ -251,7 +253,7 @@ void FrmData::List1_DblClick()
         const bool there = f.get(selectedRecord, g);
         if (locked)
             f.unlock();
-        if (!there) {
+        if (!there || encodeGradeRecord(g) != listing_.recordBytes(line)) {
             recordsChanged();
             return;
         }

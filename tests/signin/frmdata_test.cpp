@@ -266,8 +266,9 @@ TEST_F(FrmDataTest, DeletingSelectsTheLineThatTookItsPlaceAndCancelKeepsEverythi
     EXPECT_EQ(fileRecords()[0].step, 0);
 }
 
-// Another machine deleted a record after the teacher opened a line: the
-// number now names another play, so nothing is written or deleted.
+// Another machine deleted a record after the teacher listed the records or
+// opened a line: the number now names another play, so nothing is opened,
+// written or deleted.
 TEST_F(FrmDataTest, ACorrectionAfterAnotherMachineChangedTheRecordsIsRefused)
 {
     for (const bool deleting : {false, true}) {
@@ -289,6 +290,18 @@ TEST_F(FrmDataTest, ACorrectionAfterAnotherMachineChangedTheRecordsIsRefused)
         Forms::unload(f);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+
+    // Deleted between the listing and the double-click: the line's number
+    // names another play now, which does not open.
+    writeGrades(original);
+    FrmData* f = open();
+    ASSERT_TRUE(deleteGradeRecord(1, encodeGradeRecord(original[0])));
+    messages.clear();
+    openLine(f, 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, QStringLiteral("ほかの機械で成績の記録が変わりました。一覧を読み直します。"));
+    EXPECT_TRUE(f->Picture3->isHidden());
+    EXPECT_EQ(f->lineCount(), 3);
 }
 
 TEST_F(FrmDataTest, BackShowsTheStepMenuAndUnloadsTheBrowser)
