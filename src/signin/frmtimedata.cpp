@@ -390,16 +390,17 @@ bool FrmTimeData::Command3_Click()
             cells << cellText(r, c);
         rows.push_back(cells);
     }
-    if (const auto problem = standardsSaveProblem(rows)) {
+    // The check parses the table as the settings loader will read it back;
+    // that table is what the shared arrays take after the save.
+    StandardsTable table;
+    if (const auto problem = standardsSaveProblem(rows, &table)) {
         msgBox(*problem, kTitle);
         return false;
     }
-    const QString text = standardsText(rows);
-    const StandardsTable table = parseStandardsTable(text, standardsTablePath());
     setBusy(true);
     yieldToEvents();
     try {
-        replaceTextFile(standardsTablePath(), text);
+        replaceTextFile(standardsTablePath(), standardsText(rows));
     } catch (const DataFileError& e) {
         setBusy(false);
         msgBox(e.writeMessage(), kTitle);

@@ -89,7 +89,7 @@ QString standardsText(const std::vector<QStringList>& rows)
     return out;
 }
 
-std::optional<QString> standardsSaveProblem(const std::vector<QStringList>& rows)
+std::optional<QString> standardsSaveProblem(const std::vector<QStringList>& rows, StandardsTable* parsed)
 {
     if (int(rows.size()) > kMaxStep)
         return QStringLiteral("レベルの行が%1行あります。記録できるのはレベル1～%2の%2行までです。")
@@ -111,7 +111,9 @@ std::optional<QString> standardsSaveProblem(const std::vector<QStringList>& rows
     }
     // The settings loader must take the table again.
     try {
-        parseStandardsTable(standardsText(rows), standardsTablePath());
+        StandardsTable table = parseStandardsTable(standardsText(rows), standardsTablePath());
+        if (parsed)
+            *parsed = std::move(table);
     } catch (const DataFileError& e) {
         return QStringLiteral("レベル%1の行を読み込めなくなります（%2）。記録しませんでした。").arg(e.line() - 1).arg(e.reason());
     }

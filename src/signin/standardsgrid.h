@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+struct StandardsTable;
+
 constexpr int kStandardsItems = 12;
 
 // The nine captions of the first nine columns, in order.
@@ -30,5 +32,8 @@ QString standardsText(const std::vector<QStringList>& rows);
 // Why the rows cannot be saved, in Japanese, or nothing when they can:
 // more than 35 step rows; a cell holding a comma, a double quote or a line
 // break; a cell of items 1 to 5 that is not a number; or a table the
-// settings loader would refuse (a value out of its type's range).
-std::optional<QString> standardsSaveProblem(const std::vector<QStringList>& rows);
+// settings loader would refuse (a value out of its type's range).  When the
+// rows can be saved and `parsed` is given, it receives the table that the
+// settings loader makes of the saved text.
+std::optional<QString> standardsSaveProblem(const std::vector<QStringList>& rows,
+                                            StandardsTable* parsed = nullptr);
