@@ -92,6 +92,9 @@ FrmTimeData::FrmTimeData() : Form(QString::fromUtf8(kName))
     Label3 = control<QLabel>(Picture1, "Label3");
     Label3->setFont(uiFont(12));
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The longer explanations take more than one line of the space beside
+    // "元に戻す"; they wrap rather than lose their ends.
+    Label3->setWordWrap(true);
     Label1 = control<QLabel>(Picture1, "Label1");
     Label1->setText(QStringLiteral("スペース：セルクリア　　Shift + ↓：セルコピー"));
     Label1->setFont(uiFont(12));
@@ -160,7 +163,7 @@ void FrmTimeData::layoutControls()
     const int below = MSFlexGrid1->geometry().bottom() + 6;
     Label1->setGeometry(8, below, gridWidth, 22);
     Label6->setGeometry(8, below + 28, 200, 22);
-    Label3->setGeometry(8, below + 52, gridWidth - 200, 80);
+    Label3->setGeometry(8, below + 52, gridWidth - 200, std::max(80, h - below - 60));
     Command2->setGeometry(gridWidth - 180, below + 34, 180, 40);
     Command3->setGeometry(w - 360, h - 64, 160, 48);
     Command4->setGeometry(w - 180, h - 64, 160, 48);

@@ -42,6 +42,18 @@ void key(QWidget* w, int k, Qt::KeyboardModifiers m = Qt::NoModifier, const QStr
     QCoreApplication::sendEvent(w, &e);
 }
 
+// Whether a label's text fits its box, wrapped when the label wraps.
+bool shownWhole(const QLabel* l)
+{
+    if (l->wordWrap())
+        return l->heightForWidth(l->width()) <= l->height();
+    const QStringList lines = l->text().split(QStringLiteral("\r\n"));
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, l->fontMetrics().horizontalAdvance(line));
+    return widest <= l->width() && int(lines.size()) * l->fontMetrics().lineSpacing() <= l->height();
+}
+
 void type(FrmTimeData* f, const QString& text)
 {
     for (QChar c : text)
@@ -266,6 +278,7 @@ TEST_F(FrmTimeDataTest, TheOlderRevisionExplainsThreeColumnsItsOwnWay)
     for (const auto& c : cases) {
         f->MSFlexGrid1_Click(1, c.column);
         EXPECT_EQ(f->Label3->text(), QString::fromUtf8(c.help)) << c.column;
+        EXPECT_TRUE(shownWhole(f->Label3)) << c.column;
     }
 }
 
