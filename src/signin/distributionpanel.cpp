@@ -1,6 +1,7 @@
 #include "distributionpanel.h"
 
 #include "distribution.h"
+#include "namedcontrol.h"
 #include "foundation/gradefile.h"
 #include "platform/fonts.h"
 
@@ -11,17 +12,15 @@ DistributionPanel::DistributionPanel(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("Picture3"));
     setFrameShape(QFrame::Box);
-    Label7 = new QLabel(QStringLiteral("現在までの成績度数分布"), this);
-    Label7->setObjectName(QStringLiteral("Label7"));
+    Label7 = control<QLabel>(this, "Label7");
+    Label7->setText(QStringLiteral("現在までの成績度数分布"));
     Label7->setFont(uiFont(12, true));
-    Label9 = new QLabel(QStringLiteral("全成績"), this);
-    Label9->setObjectName(QStringLiteral("Label9"));
-    Label10 = new QLabel(QStringLiteral("最高タイム"), this);
-    Label10->setObjectName(QStringLiteral("Label10"));
-    List3 = new QListWidget(this);
-    List3->setObjectName(QStringLiteral("List3"));
-    List4 = new QListWidget(this);
-    List4->setObjectName(QStringLiteral("List4"));
+    Label9 = control<QLabel>(this, "Label9");
+    Label9->setText(QStringLiteral("全成績"));
+    Label10 = control<QLabel>(this, "Label10");
+    Label10->setText(QStringLiteral("最高タイム"));
+    List3 = control<QListWidget>(this, "List3");
+    List4 = control<QListWidget>(this, "List4");
     for (QListWidget* l : {List3, List4}) {
         l->setFont(uiFont(8));
         l->setUniformItemSizes(true);

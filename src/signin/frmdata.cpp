@@ -1,5 +1,6 @@
 #include "frmdata.h"
 
+#include "namedcontrol.h"
 #include "roster.h"
 #include "foundation/gradefile.h"
 #include "foundation/state.h"
@@ -54,14 +55,6 @@ private:
 
 namespace {
 const QString kTitle = QStringLiteral("注意");
-
-template <class W>
-W* control(QWidget* parent, const char* name)
-{
-    W* w = new W(parent);
-    w->setObjectName(QString::fromUtf8(name));
-    return w;
-}
 
 void showGradeFileError(const GradeFileError& e)
 {

@@ -1,5 +1,6 @@
 #include "frmtimedata.h"
 
+#include "namedcontrol.h"
 #include "distributionpanel.h"
 #include "standardsgrid.h"
 #include "foundation/edition.h"
@@ -26,14 +27,6 @@ constexpr quint32 kFixed = 0x00C0C0C0;
 constexpr int kColumns = 13;
 constexpr int kRowHeight = 16;
 const QString kTitle = QStringLiteral("注意");
-
-template <class W>
-W* control(QWidget* parent, const char* name)
-{
-    W* w = new W(parent);
-    w->setObjectName(QString::fromUtf8(name));
-    return w;
-}
 
 QTableWidgetItem* fixedItem(const QString& text)
 {

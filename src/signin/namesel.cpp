@@ -1,5 +1,6 @@
 #include "namesel.h"
 
+#include "namedcontrol.h"
 #include "listbox.h"
 #include "foundation/edition.h"
 #include "foundation/frmver.h"
@@ -34,14 +35,6 @@ const QString kLineZero = QStringLiteral("－－－－－－");
 const QString kSecondCopyText = QStringLiteral(
     "このプログラムと同じプログラムがすでに起動され、完全に終了されていません。"
     "同じプログラムを完全に終了させてから実行してください。");
-
-template <class W>
-W* control(QWidget* parent, const char* name)
-{
-    W* w = new W(parent);
-    w->setObjectName(QString::fromUtf8(name));
-    return w;
-}
 }
 
 namesel::namesel() : Form(QString::fromUtf8(kName))
