@@ -295,12 +295,6 @@ void GradeFile::put(qint64 r)
     put(r, G.gradeRecordBuffer);
 }
 
-void GradeFile::truncateToRecords(qint64 n)
-{
-    if (::ftruncate(fd_, off_t(n * kGradeRecordSize)) != 0)
-        throw errorFromErrno(errno, path_);
-}
-
 bool GradeFile::isFileAtPath() const
 {
     struct stat open, named;

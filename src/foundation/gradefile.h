@@ -99,8 +99,6 @@ public:
     // Writes G.gradeRecordBuffer (or rec) as record r.
     void put(qint64 r);
     void put(qint64 r, const GradeRecord& rec);
-    // Cuts the file to its first n records.
-    void truncateToRecords(qint64 n);
 
     // Takes the whole-file lock without waiting: Busy when another process
     // (or machine) holds a lock that conflicts; Failed (and *why) when the

@@ -153,8 +153,6 @@ TEST_F(GradeFileTest, ReadAndWriteThroughTheSharedBuffer)
     ASSERT_TRUE(f.get(2, r));
     EXPECT_EQ(r.result, 41);
     EXPECT_EQ(f.readRecords(2, 5).size(), 2 * 44) << "only the whole records that are there";
-    f.truncateToRecords(1);
-    EXPECT_EQ(f.recordCount(), 1);
 }
 
 TEST_F(GradeFileTest, AnAppendThatCannotWriteShowsTheMessageAndEnds)
