@@ -309,8 +309,6 @@ bool GraphPanel::Command21(int index)
             printer().killDoc();
         else if (printer().jobOpen() && !printer().endDoc())
             finished = false;
-        else
-            printer().endDoc();
     }
     drawTarget_ = nullptr;
     return finished;
