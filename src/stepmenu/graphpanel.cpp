@@ -367,6 +367,10 @@ bool GraphPanel::Command19()
     if (!yieldDraw())
         return false;
     drawGraphOps(target, ops.body);
+    // A block without a best ends with its chart: no yield, and the option
+    // frame is left as it is.
+    if (plays.bests.empty())
+        return true;
     if (!yieldDraw())
         return false;
     menu_->Picture1->setEnabled(true);

@@ -104,6 +104,16 @@ TEST_F(GraphPanelTest, OpeningDrawsTheFirstThreeStepsWithRedBestsBlueDotsAndTheB
     EXPECT_TRUE(dark(at(g, W / 2, 0.05 * H)));
     EXPECT_FALSE(dark(at(g, W / 2, 0.65 * H)));
 
+    // A block with a best ends by enabling the option frame; a block
+    // without one leaves the frame as it is.
+    menu->Picture1->setEnabled(false);
+    select(g->List3, {2});
+    g->Command24_Click(0);
+    EXPECT_FALSE(menu->Picture1->isEnabled()) << "step 3: no plays";
+    select(g->List3, {1});
+    g->Command24_Click(0);
+    EXPECT_TRUE(menu->Picture1->isEnabled()) << "step 2: bests";
+
     // No step chosen: the picture is only cleared.
     select(g->List3, {});
     g->Command24_Click(0);
@@ -181,8 +191,9 @@ TEST_F(GraphPanelTest, ClicksDuringADrawStartNoOtherAndClosingStopsIt)
     yields = 0;
     bool jobWasOpen = false;
     services().duringYield = [&] {
-        // The first block's end: the job holds a page by now.
-        if (++yields == 4) {
+        // After the block's two rankings its frame is drawn and the panel
+        // shown: the job holds a page by now.
+        if (++yields == 3) {
             jobWasOpen = printer().jobOpen();
             g->Command18->click();
         }
