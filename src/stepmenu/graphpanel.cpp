@@ -19,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
+#include <optional>
 
 namespace {
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
@@ -393,6 +394,19 @@ std::shared_ptr<const RankingSheet> GraphPanel::Command22()
     auto sheet = std::make_shared<RankingSheet>(
         rankingSheet(order, kind, period, menu_->rankingViewer(), RankingFormat::Graph));
     list->setSheet(sheet);
+
+    // The menu's list of the step is left with the line above the signed-in
+    // learner's selected (none when that line is the first); the last
+    // marked line wins.
+    if (graphStep >= 1 && size_t(graphStep) < menu_->List5.size()) {
+        SortedListBox* own = menu_->List5[size_t(graphStep)];
+        std::optional<int> above;
+        for (int row = 0; row < own->count(); ++row)
+            if (own->line(row).contains(QChar(0x25CF)))
+                above = row - 1;
+        if (above)
+            own->selectLine(*above);
+    }
     return sheet;
 }
 

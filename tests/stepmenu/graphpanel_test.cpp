@@ -246,3 +246,32 @@ TEST_F(GraphPanelTest, AnUnreadableGradeFileIsReportedAndThePanelStaysUsable)
     EXPECT_FALSE(g->isHidden());
     EXPECT_EQ(messages.size(), 1u);
 }
+
+TEST_F(GraphPanelTest, TheStepsListSelectsTheLineAboveTheSignedInLearner)
+{
+    // A points listing chosen under "個人ﾀｲﾑ" leaves the panel's button; a
+    // draw then selects, in the menu's list of each step drawn, the line
+    // above the signed-in learner's ("●") and leaves it selected.
+    for (int i = 0; i < 3; ++i)
+        addToday(2, 2, 20, QTime(9, i));
+    addToday(1, 2, 40);
+    GraphPanel* g = openListing();
+    menu->Option1[1]->click();
+    ASSERT_FALSE(menu->Command17->isHidden());
+    SortedListBox* list = menu->List5[2];
+    int own = -1;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->line(row).contains(QStringLiteral("●")))
+            own = row;
+    ASSERT_GE(own, 1) << "learner 2 has more points";
+    EXPECT_FALSE(list->hasSelectedLine());
+    menu->Command17->click();
+    ASSERT_FALSE(g->isHidden());
+    const QModelIndexList chosen = list->selectionModel()->selectedIndexes();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0].row(), own - 1);
+    // Own plays listed again: no line holds the mark, nothing is selected.
+    menu->Option2[2]->click();
+    menu->Command17->click();
+    EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty());
+}
