@@ -1295,6 +1295,8 @@ void seisekitime1::Command16_Click()
     const int generation = listingGeneration_;
     Picture11->LoadRosterList();
     Picture11->fillStepList(stepCount());
+    Picture11->graphStep = 1;
+    Picture11->graphLearner = G.currentLearner;
     回数など表示();
     std::vector<GradeRecord> records;
     readLastRecords(kMaxRecordsRead, records);
