@@ -1,6 +1,7 @@
 #include "graphpanel.h"
 
 #include "graphroster.h"
+#include "listings.h"
 #include "seisekitime1.h"
 #include "sortedlist.h"
 #include "twips.h"
@@ -335,6 +336,10 @@ bool GraphPanel::Command19()
     in.u = W / 2;
     in.v = H / 3;
     const GraphPlays plays = graphPlays(records_, in);
+    // Like every walk over the grade file, the block leaves the last record
+    // it accepted in the listing fields.
+    if (plays.lastAccepted >= 0)
+        takeListingRecord(records_[size_t(plays.lastAccepted)]);
     playCount = plays.playCount;
     timeSum = plays.timeSum;
     maxTime = plays.maxTime;

@@ -63,6 +63,8 @@ TEST_F(GraphPanelTest, OpeningDrawsTheFirstThreeStepsWithRedBestsBlueDotsAndTheB
     addToday(2, 2, 35);
     GraphPanel* g = openListing();
     EXPECT_TRUE(g->isHidden());
+    G.listLearner = 0;
+    G.listSecondsText.clear();
     menu->Command17->click();
     ASSERT_FALSE(g->isHidden());
     EXPECT_TRUE(g->List2->isHidden());
@@ -71,6 +73,8 @@ TEST_F(GraphPanelTest, OpeningDrawsTheFirstThreeStepsWithRedBestsBlueDotsAndTheB
     EXPECT_EQ(g->graphStep, 3);
     EXPECT_EQ(g->List3->selectedItems().size(), 3);
     EXPECT_EQ(g->playCount, 0) << "the state of the last block drawn: step 3";
+    EXPECT_EQ(G.listLearner, 2) << "the listing fields hold the last record walked";
+    EXPECT_EQ(G.listSecondsText, QStringLiteral("35秒"));
 
     // Step 2 is the second block.
     const double W = g->Picture12->width(), H = g->Picture12->height();
