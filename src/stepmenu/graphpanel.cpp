@@ -5,7 +5,6 @@
 #include "seisekitime1.h"
 #include "sortedlist.h"
 #include "twips.h"
-#include "foundation/gradefile.h"
 #include "foundation/helpers.h"
 #include "foundation/state.h"
 #include "platform/colour.h"
@@ -20,6 +19,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -224,20 +224,8 @@ bool GraphPanel::yieldDraw()
 
 bool GraphPanel::readGradeFile()
 {
-    records_.clear();
-    try {
-        // Under the shared lock, so that another machine's append never
-        // shows as a half-written last record.
-        const QByteArray bytes = readWholeGradeFile();
-        const qsizetype count = bytes.size() / kGradeRecordSize;
-        records_.reserve(size_t(count));
-        for (qsizetype r = 0; r < count; ++r)
-            records_.push_back(decodeGradeRecord(bytes.constData() + r * kGradeRecordSize));
-        return true;
-    } catch (const GradeFileError& e) {
-        msgBox(QStringLiteral("成績ファイルを読めません。\n") + e.description(), QStringLiteral("注意"));
-        return false;
-    }
+    // Every record, as the menu's listings read theirs.
+    return menu_->readLastRecords(std::numeric_limits<qint64>::max(), records_);
 }
 
 bool GraphPanel::Command21(int index)
