@@ -1311,11 +1311,6 @@ void seisekitime1::Command16_Click()
     addListingLines(List5, ownPlaysListing(records, ctx), ctx.stepCount);
     if (unloaded_ || generation != listingGeneration_)
         return;
-    // Like the end of every listing, but the option frame stays as it is.
-    Picture6->hide();
-    Command9_Click();
-    for (int i = 1; i <= stepCount(); ++i)
-        if (!isPractice(i))
-            List5[size_t(i)]->show();
-    Command1->setEnabled(true);
+    // The end of every listing; the option frame stays as it is.
+    finishListing();
 }
