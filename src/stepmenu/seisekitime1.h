@@ -147,6 +147,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    static int stepCount();
     void buildDesign();
     void createColumn(int i, double x, double columnWidth);
     void placeColumns(bool wholeTwips);
