@@ -384,6 +384,9 @@ std::shared_ptr<const RankingSheet> GraphPanel::Command22()
     const RankingOrder order = rankStepFromState(graphStep, kind, period);
     SortedListBox* list = List4[size_t(rankKind == 2 ? 2 : 1)];
     list->clearLines();
+    // A close or a way out seen here stops the draw at the caller's yield,
+    // which follows at once.
+    yieldToEvents();
     auto sheet = std::make_shared<RankingSheet>(
         rankingSheet(order, kind, period, menu_->rankingViewer(), RankingFormat::Graph));
     list->setSheet(sheet);

@@ -192,13 +192,11 @@ TEST_F(GraphPanelTest, ClicksDuringADrawStartNoOtherAndClosingStopsIt)
 
     // Closing the panel during a print stops the draw; no job is sent.
     PdfPrinter pdf(path(QStringLiteral("out")));
-    yields = 0;
     bool jobWasOpen = false;
     services().duringYield = [&] {
-        // After the block's two rankings its frame is drawn and the panel
-        // shown: the job holds a page by now.
-        if (++yields == 3) {
-            jobWasOpen = printer().jobOpen();
+        // The first yield after the block's frame is drawn.
+        if (!jobWasOpen && printer().jobOpen()) {
+            jobWasOpen = true;
             g->Command18->click();
         }
     };
