@@ -19,21 +19,6 @@
 namespace {
 constexpr double kA4Width = 11906;    // twips
 constexpr double kA4Height = 16838;
-
-bool dark(const QImage& image, int x, int y)
-{
-    return qGray(image.pixel(x, y)) < 128;
-}
-
-// Rows (or columns) of dark pixels along one column (or row) of the image.
-std::vector<int> darkRun(const QImage& image, bool down, int at, int from, int to)
-{
-    std::vector<int> hits;
-    for (int i = from; i < to; ++i)
-        if (down ? dark(image, at, i) : dark(image, i, at))
-            hits.push_back(i);
-    return hits;
-}
 }
 
 class Preview : public PrintTest {
