@@ -783,10 +783,6 @@ void seisekitime1::Command1_Click()
 void seisekitime1::Command27_Click()
 {
     HandlerScope running(this);
-    if (!Forms::isRegistered(QStringLiteral("FormPrint0"))) {
-        msgBox(QStringLiteral("印刷の機能はまだ使えません。"));
-        return;
-    }
     Forms::show(QStringLiteral("FormPrint0"));
 }
 
