@@ -55,7 +55,7 @@ frmPrint::frmPrint() : Form(QString::fromUtf8(kName))
     List2->setObjectName(QStringLiteral("List2"));
     List2->hide();
     // The measuring box keeps the canvas's face; only its size changes.
-    measuringBox_ = new TextLayoutBreaker(QFont(Picture1->fontName()));
+    RichTextBox1 = new TextLayoutBreaker(QFont(Picture1->fontName()));
 
     connect(Check1, &QCheckBox::toggled, this, [this] { InitPage(); });
     connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
@@ -64,7 +64,7 @@ frmPrint::frmPrint() : Form(QString::fromUtf8(kName))
 
 frmPrint::~frmPrint()
 {
-    delete measuringBox_;
+    delete RichTextBox1;
 }
 
 void frmPrint::onLoad()
@@ -209,7 +209,7 @@ void frmPrint::DrawWrappedText()
     if (unloaded_)
         return;
     const PageMapping& pg = page_;
-    const CellFit fit = fitCell(*measuringBox_, text, boxWidth, room, [&pg](int size) { return pg.pitch(size); },
+    const CellFit fit = fitCell(*RichTextBox1, text, boxWidth, room, [&pg](int size) { return pg.pitch(size); },
                                 [this] { ++measurements_; });
     if (cellRow_ < int(cellSizes_.size()) && cellColumn_ < int(cellSizes_[size_t(cellRow_)].size()))
         cellSizes_[size_t(cellRow_)][size_t(cellColumn_)] = fit.size;

@@ -27,6 +27,9 @@ public:
     QCheckBox* Check1 = nullptr;       // "印刷", hidden: print mode
     QCheckBox* Check2 = nullptr;       // "縦横", hidden: upright
     QListWidget* List2 = nullptr;      // the text list, hidden
+    // The measuring box, never seen: it breaks a text into the lines it
+    // shows at a width and size.
+    TextLayoutBreaker* RichTextBox1 = nullptr;
 
     void InitPage();
     void DrawLayout();
@@ -62,7 +65,6 @@ private:
     DrawSurface& target();
 
     PageMapping page_;
-    TextLayoutBreaker* measuringBox_ = nullptr;
     // Cell state of the text steps.
     double columnWidth_ = 0;
     double cellLeft_ = 0;

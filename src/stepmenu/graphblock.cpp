@@ -54,9 +54,11 @@ GraphPlays graphPlays(const std::vector<GradeRecord>& records, const GraphPassIn
     // The school's figures and the learner's dots, from every record.
     int c = 0;
     double lastBestY = 0;
-    for (const GradeRecord& r : records) {
+    for (size_t i = 0; i < n; ++i) {
+        const GradeRecord& r = records[i];
         if (!accepted(r, in, since))
             continue;
+        p.lastAccepted = qsizetype(i);
         p.lastAcceptedDate = r.date;
         if (r.step != in.step)
             continue;

@@ -58,8 +58,10 @@ struct GraphPlays {
     };
     std::vector<Best> bests;   // no limit on their number
     double lastPlottedX = 0;
-    // The date of the last record accepted by the walk over every record (of
-    // any learner and step).
+    // The last record accepted by the walk over every record (of any
+    // learner and step): its place among the records (−1 for none) and its
+    // date.
+    qsizetype lastAccepted = -1;
     double lastAcceptedDate = 0;
 };
 

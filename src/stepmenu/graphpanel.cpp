@@ -1,10 +1,10 @@
 #include "graphpanel.h"
 
 #include "graphroster.h"
+#include "listings.h"
 #include "seisekitime1.h"
 #include "sortedlist.h"
 #include "twips.h"
-#include "foundation/gradefile.h"
 #include "foundation/helpers.h"
 #include "foundation/state.h"
 #include "platform/colour.h"
@@ -19,6 +19,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace {
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
@@ -222,20 +224,8 @@ bool GraphPanel::yieldDraw()
 
 bool GraphPanel::readGradeFile()
 {
-    records_.clear();
-    try {
-        // Under the shared lock, so that another machine's append never
-        // shows as a half-written last record.
-        const QByteArray bytes = readWholeGradeFile();
-        const qsizetype count = bytes.size() / kGradeRecordSize;
-        records_.reserve(size_t(count));
-        for (qsizetype r = 0; r < count; ++r)
-            records_.push_back(decodeGradeRecord(bytes.constData() + r * kGradeRecordSize));
-        return true;
-    } catch (const GradeFileError& e) {
-        msgBox(QStringLiteral("成績ファイルを読めません。\n") + e.description(), QStringLiteral("注意"));
-        return false;
-    }
+    // Every record, as the menu's listings read theirs.
+    return menu_->readLastRecords(std::numeric_limits<qint64>::max(), records_);
 }
 
 bool GraphPanel::Command21(int index)
@@ -309,8 +299,6 @@ bool GraphPanel::Command21(int index)
             printer().killDoc();
         else if (printer().jobOpen() && !printer().endDoc())
             finished = false;
-        else
-            printer().endDoc();
     }
     drawTarget_ = nullptr;
     return finished;
@@ -336,6 +324,10 @@ bool GraphPanel::Command19()
     in.u = W / 2;
     in.v = H / 3;
     const GraphPlays plays = graphPlays(records_, in);
+    // Like every walk over the grade file, the block leaves the last record
+    // it accepted in the listing fields.
+    if (plays.lastAccepted >= 0)
+        takeListingRecord(records_[size_t(plays.lastAccepted)]);
     playCount = plays.playCount;
     timeSum = plays.timeSum;
     maxTime = plays.maxTime;
@@ -369,6 +361,10 @@ bool GraphPanel::Command19()
     if (!yieldDraw())
         return false;
     drawGraphOps(target, ops.body);
+    // A block without a best ends with its chart: no yield, and the option
+    // frame is left as it is.
+    if (plays.bests.empty())
+        return true;
     if (!yieldDraw())
         return false;
     menu_->Picture1->setEnabled(true);
@@ -388,9 +384,25 @@ std::shared_ptr<const RankingSheet> GraphPanel::Command22()
     const RankingOrder order = rankStepFromState(graphStep, kind, period);
     SortedListBox* list = List4[size_t(rankKind == 2 ? 2 : 1)];
     list->clearLines();
+    // A close or a way out seen here stops the draw at the caller's yield,
+    // which follows at once.
+    yieldToEvents();
     auto sheet = std::make_shared<RankingSheet>(
         rankingSheet(order, kind, period, menu_->rankingViewer(), RankingFormat::Graph));
     list->setSheet(sheet);
+
+    // The menu's list of the step is left with the line above the signed-in
+    // learner's selected (none when that line is the first); the last
+    // marked line wins.
+    if (graphStep >= 1 && size_t(graphStep) < menu_->List5.size()) {
+        SortedListBox* own = menu_->List5[size_t(graphStep)];
+        std::optional<int> above;
+        for (int row = 0; row < own->count(); ++row)
+            if (own->line(row).contains(QChar(0x25CF)))
+                above = row - 1;
+        if (above)
+            own->selectLine(*above);
+    }
     return sheet;
 }
 

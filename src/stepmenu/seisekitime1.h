@@ -135,6 +135,9 @@ public:
     bool isUnloaded() const { return unloaded_; }
     // Who the rankings show and how, for the school-year box as it stands.
     std::shared_ptr<const RankingViewer> rankingViewer();
+    // The last `count` records of the grade file, read under the shared
+    // lock; false, after a message, when the file cannot be read.
+    bool readLastRecords(qint64 count, std::vector<GradeRecord>& out);
 
 protected:
     void onLoad() override;
@@ -144,6 +147,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    static int stepCount();
     void buildDesign();
     void createColumn(int i, double x, double columnWidth);
     void placeColumns(bool wholeTwips);
@@ -151,7 +155,6 @@ private:
     void beginListing();
     void finishListing();
     bool yieldCurrent(int generation);
-    bool readLastRecords(qint64 count, std::vector<GradeRecord>& out);
     void showAllResults(int code);
     void openTool(int index);
 

@@ -156,6 +156,17 @@ void SortedListBox::clearSelectedLine()
     selectionModel()->clear();
 }
 
+void SortedListBox::selectLine(int row)
+{
+    if (row < 0 || row >= count()) {
+        clearSelectedLine();
+        return;
+    }
+    const QModelIndex at = model_->index(row, 0);
+    selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+    scrollTo(at);
+}
+
 bool SortedListBox::hasSelectedLine() const
 {
     return selectionModel()->hasSelection() || selectionModel()->currentIndex().isValid();

@@ -55,6 +55,9 @@ public:
     void clearLines();
     // Leaves the list without a selected line.
     void clearSelectedLine();
+    // Selects the line and scrolls it into view; a row outside the list
+    // leaves no line selected.
+    void selectLine(int row);
     bool hasSelectedLine() const;
     // Scrolls so that the line and the one above it are in view; a hidden
     // list does so when it is shown next.

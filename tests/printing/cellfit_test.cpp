@@ -45,6 +45,13 @@ private:
 };
 
 const QString kLong = QStringLiteral("春はあけぼの。やうやう白くなりゆく山ぎは、少し明かりて、紫だちたる雲の細くたなびきたる。");
+// Texts the fitting must size as the one-point search does: Japanese that
+// breaks between most characters, and words with blanks and a word too long
+// for a narrow column, which break at blanks or anywhere.
+const QString kTexts[] = {
+    kLong,
+    QStringLiteral("Mt. Fuji 3776m, the highest peak; Antidisestablishmentarianism 富士山 と 琵琶湖 (Lake Biwa)"),
+};
 }
 
 TEST(CellFit, SizesOnA4InBothModes)
@@ -88,32 +95,42 @@ TEST(CellFit, LinesBreakWhereTheDisplayLineChanges)
 TEST(CellFit, GivesTheSizeOfTheOnePointSearchWithFewMeasurements)
 {
     TextLayoutBreaker box{QFont(uiFontFamily())};
-    int cells = 0;
-    long layouts = 0;
     struct Column { double scale, share; };
     std::vector<Column> columns;
     for (double scale : {1.0, 0.63})
         for (double share : {0.05, 0.1, 0.2, 0.35, 0.55})
             columns.push_back({scale, share});
-    for (const Column& c : columns) {
-        // The page of the printer, or of the preview in whole pixels.
-        const double room = kRowShare * (c.scale == 1 ? kA4Height : std::round(c.scale * kA4Height / 15) * 15);
-        auto pitch = [&c](int size) { return size * 25.0 * c.scale; };
-        const double width = 0.95 * c.share * kA4Width;
-        for (int length = 0; length <= kLong.size(); length += 3) {
-            const QString text = kLong.left(length);
-            const long before = box.layouts();
-            const CellFit fit = fitCell(box, text, width, room, pitch);
-            layouts += box.layouts() - before;
-            ++cells;
-            const int expected = stepwiseSize(box, text, width, room, pitch);
-            EXPECT_EQ(fit.size, expected) << length << " characters in " << c.share << " at " << c.scale;
-            if (!fit.cut)
-                EXPECT_EQ(fit.lines, box.breakLines(text, width, fit.size, 1000).lines);
+    for (const QString& source : kTexts) {
+        SCOPED_TRACE(source.toStdString());
+        int cells = 0;
+        long layouts = 0, stepwiseLayouts = 0;
+        for (const Column& c : columns) {
+            // The page of the printer, or of the preview in whole pixels.
+            const double room = kRowShare * (c.scale == 1 ? kA4Height : std::round(c.scale * kA4Height / 15) * 15);
+            auto pitch = [&c](int size) { return size * 25.0 * c.scale; };
+            const double width = 0.95 * c.share * kA4Width;
+            for (int length = 0; length <= source.size(); length += 3) {
+                const QString text = source.left(length);
+                long before = box.layouts();
+                const CellFit fit = fitCell(box, text, width, room, pitch);
+                layouts += box.layouts() - before;
+                ++cells;
+                before = box.layouts();
+                const int expected = stepwiseSize(box, text, width, room, pitch);
+                stepwiseLayouts += box.layouts() - before;
+                EXPECT_EQ(fit.size, expected) << length << " characters in " << c.share << " at " << c.scale;
+                if (!fit.cut) {
+                    EXPECT_EQ(fit.lines, box.breakLines(text, width, fit.size, 1000).lines);
+                }
+            }
+        }
+        // Fewer layouts than one per size tried from 50 down; for Japanese,
+        // whose width bounds the lines, far fewer.
+        EXPECT_LT(layouts, stepwiseLayouts);
+        if (source == kLong) {
+            EXPECT_LE(layouts, 3 * cells);
         }
     }
-    // Far fewer than one layout per size tried from 50 down.
-    EXPECT_LE(layouts, 3 * cells);
 }
 
 TEST(CellFit, WhatFitsAtNoSizeIsCutAtSizeOne)

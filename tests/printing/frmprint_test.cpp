@@ -11,6 +11,7 @@
 #include "support/pdfprinter.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFontInfo>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -18,21 +19,6 @@
 namespace {
 constexpr double kA4Width = 11906;    // twips
 constexpr double kA4Height = 16838;
-
-bool dark(const QImage& image, int x, int y)
-{
-    return qGray(image.pixel(x, y)) < 128;
-}
-
-// Rows (or columns) of dark pixels along one column (or row) of the image.
-std::vector<int> darkRun(const QImage& image, bool down, int at, int from, int to)
-{
-    std::vector<int> hits;
-    for (int i = from; i < to; ++i)
-        if (down ? dark(image, at, i) : dark(image, i, at))
-            hits.push_back(i);
-    return hits;
-}
 }
 
 class Preview : public PrintTest {
@@ -155,6 +141,40 @@ TEST_F(Preview, PrintSendsOnePageEachPressAndRedrawsThePreview)
     EXPECT_EQ(pdf.jobs[1].pages, 1);
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(f->Command9->isEnabled());
+}
+
+TEST_F(Preview, ThePrintRunMeasuresOnThePaperThePrinterTook)
+{
+    // Sixteen full-width characters: 16 em at size 20 is 6,400 twips, wider
+    // than column 2's box on A4 (0.95 × 0.55 × A4's width, 6,221) and
+    // narrower than that box on the paper 3 % larger (6,408).  The preview
+    // fits the text on one line at 19; a print run on the larger paper
+    // keeps it on one line at 20, one on A4 sizes it as the preview does.
+    const QString text = QStringLiteral("一二三四五六七八九十一二三四五六");
+    struct Case { bool takesLargerPaper; int printed; };
+    for (const Case c : {Case{true, 20}, Case{false, 19}}) {
+        SCOPED_TRACE(c.takesLargerPaper);
+        pdf.takesAnyPaper = c.takesLargerPaper;
+        frmPrint* f = open({{text, QString(), QString()}});
+        EXPECT_EQ(f->cellSize(1, 2), 19);
+        // Cell (1, 3) comes next: at its yield cell (1, 2) has its size.
+        int printed = 0;
+        services().duringYield = [&] {
+            if (f->page().printMode && printed == 0 && f->cellSize(1, 2) != 0)
+                printed = f->cellSize(1, 2);
+        };
+        f->Command9_Click();
+        services().duringYield = nullptr;
+        EXPECT_EQ(printed, c.printed);
+        EXPECT_EQ(f->cellSize(1, 2), 19) << "the preview again";
+        ASSERT_FALSE(pdf.jobs.empty());
+        if (!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
+            const QString paper = pdfPageSize(pdf.jobs.back().file);
+            EXPECT_EQ(paper.contains(QStringLiteral("(A4)")), !c.takesLargerPaper) << paper.toStdString();
+        }
+        f->Command8_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(Preview, ThePrintedPageHasItsRulesFourPrinterPixelsWide)

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <vector>
 
 class PrintTest : public ProgramTest {
 protected:
@@ -75,6 +76,22 @@ protected:
     std::shared_ptr<int> draws;
 };
 
+inline bool dark(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+// Rows (or columns) of dark pixels along one column (or row) of the image,
+// from `from` up to `to`.
+inline std::vector<int> darkRun(const QImage& image, bool down, int at, int from, int to)
+{
+    std::vector<int> hits;
+    for (int i = from; i < to; ++i)
+        if (down ? dark(image, at, i) : dark(image, i, at))
+            hits.push_back(i);
+    return hits;
+}
+
 // Rasterises the first page of a printed worksheet at 150 dpi (one pixel is
 // 9.6 twips, four printer pixels of 600 dpi one) and checks the ruled table
 // where the page mapping puts it on a paper 3 % larger than A4: the 17
@@ -95,13 +112,8 @@ inline void expectPrintedTable(const QString& pdfFile, const QString& imageBase,
     const double margin = Printer::marginTwips;
     auto X = [&](double x) { return (margin + 0.89 * 1.06 * kA4Width * (0.005 + x / 10000)) / 9.6; };
     auto Y = [&](double y) { return (margin + 0.89 * 1.05 * kA4Height * y / 10000) / 9.6; };
-    auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
 
-    std::vector<int> rows;
-    const int x = int(std::lround(X(9500)));
-    for (int y = 0; y < page.height(); ++y)
-        if (dark(x, y))
-            rows.push_back(y);
+    const std::vector<int> rows = darkRun(page, true, int(std::lround(X(9500))), 0, page.height());
     std::vector<int> expected;
     for (int i = 0; i <= 15; ++i)
         expected.push_back(300 + 600 * i);
@@ -119,11 +131,7 @@ inline void expectPrintedTable(const QString& pdfFile, const QString& imageBase,
     }
     EXPECT_EQ(k, rows.size()) << "nothing else down an empty column";
 
-    const int y = int(std::lround(Y(3850)));
-    std::vector<int> columns;
-    for (int i = 0; i < page.width(); ++i)
-        if (dark(i, y))
-            columns.push_back(i);
+    const std::vector<int> columns = darkRun(page, false, int(std::lround(Y(3850))), 0, page.width());
     for (double edge : edges) {
         bool found = false;
         for (int c : columns)

@@ -62,6 +62,7 @@ TEST(GraphBlock, PlaysGiveTheCountsTheDotsAndTheBests)
     EXPECT_EQ(p.schoolSum, 80 + 40 + 90 + 60 + 60 + 50);
     EXPECT_EQ(p.schoolCount, 6);
     EXPECT_EQ(p.lastAcceptedDate, toOaDate(kToday.addDays(-1)));
+    EXPECT_EQ(p.lastAccepted, 8);
 
     ASSERT_EQ(p.dots.size(), 6u);
     const double u = in.u, v = in.v;

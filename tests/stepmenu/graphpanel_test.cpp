@@ -63,6 +63,8 @@ TEST_F(GraphPanelTest, OpeningDrawsTheFirstThreeStepsWithRedBestsBlueDotsAndTheB
     addToday(2, 2, 35);
     GraphPanel* g = openListing();
     EXPECT_TRUE(g->isHidden());
+    G.listLearner = 0;
+    G.listSecondsText.clear();
     menu->Command17->click();
     ASSERT_FALSE(g->isHidden());
     EXPECT_TRUE(g->List2->isHidden());
@@ -71,6 +73,8 @@ TEST_F(GraphPanelTest, OpeningDrawsTheFirstThreeStepsWithRedBestsBlueDotsAndTheB
     EXPECT_EQ(g->graphStep, 3);
     EXPECT_EQ(g->List3->selectedItems().size(), 3);
     EXPECT_EQ(g->playCount, 0) << "the state of the last block drawn: step 3";
+    EXPECT_EQ(G.listLearner, 2) << "the listing fields hold the last record walked";
+    EXPECT_EQ(G.listSecondsText, QStringLiteral("35秒"));
 
     // Step 2 is the second block.
     const double W = g->Picture12->width(), H = g->Picture12->height();
@@ -103,6 +107,16 @@ TEST_F(GraphPanelTest, OpeningDrawsTheFirstThreeStepsWithRedBestsBlueDotsAndTheB
     EXPECT_EQ(g->graphStep, 4);
     EXPECT_TRUE(dark(at(g, W / 2, 0.05 * H)));
     EXPECT_FALSE(dark(at(g, W / 2, 0.65 * H)));
+
+    // A block with a best ends by enabling the option frame; a block
+    // without one leaves the frame as it is.
+    menu->Picture1->setEnabled(false);
+    select(g->List3, {2});
+    g->Command24_Click(0);
+    EXPECT_FALSE(menu->Picture1->isEnabled()) << "step 3: no plays";
+    select(g->List3, {1});
+    g->Command24_Click(0);
+    EXPECT_TRUE(menu->Picture1->isEnabled()) << "step 2: bests";
 
     // No step chosen: the picture is only cleared.
     select(g->List3, {});
@@ -178,12 +192,11 @@ TEST_F(GraphPanelTest, ClicksDuringADrawStartNoOtherAndClosingStopsIt)
 
     // Closing the panel during a print stops the draw; no job is sent.
     PdfPrinter pdf(path(QStringLiteral("out")));
-    yields = 0;
     bool jobWasOpen = false;
     services().duringYield = [&] {
-        // The first block's end: the job holds a page by now.
-        if (++yields == 4) {
-            jobWasOpen = printer().jobOpen();
+        // The first yield after the block's frame is drawn.
+        if (!jobWasOpen && printer().jobOpen()) {
+            jobWasOpen = true;
             g->Command18->click();
         }
     };
@@ -234,4 +247,33 @@ TEST_F(GraphPanelTest, AnUnreadableGradeFileIsReportedAndThePanelStaysUsable)
     g->Command24_Click(0);
     EXPECT_FALSE(g->isHidden());
     EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(GraphPanelTest, TheStepsListSelectsTheLineAboveTheSignedInLearner)
+{
+    // A points listing chosen under "個人ﾀｲﾑ" leaves the panel's button; a
+    // draw then selects, in the menu's list of each step drawn, the line
+    // above the signed-in learner's ("●") and leaves it selected.
+    for (int i = 0; i < 3; ++i)
+        addToday(2, 2, 20, QTime(9, i));
+    addToday(1, 2, 40);
+    GraphPanel* g = openListing();
+    menu->Option1[1]->click();
+    ASSERT_FALSE(menu->Command17->isHidden());
+    SortedListBox* list = menu->List5[2];
+    int own = -1;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->line(row).contains(QStringLiteral("●")))
+            own = row;
+    ASSERT_GE(own, 1) << "learner 2 has more points";
+    EXPECT_FALSE(list->hasSelectedLine());
+    menu->Command17->click();
+    ASSERT_FALSE(g->isHidden());
+    const QModelIndexList chosen = list->selectionModel()->selectedIndexes();
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0].row(), own - 1);
+    // Own plays listed again: no line holds the mark, nothing is selected.
+    menu->Option2[2]->click();
+    menu->Command17->click();
+    EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty());
 }

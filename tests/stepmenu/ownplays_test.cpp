@@ -131,6 +131,8 @@ TEST_F(OwnPlaysMenu, ChoosingPersonalTimesListsOwnPlaysAndShowsTheGraphButton)
 
     // The graph panel's lists: steps "1".."9"; the listed learners.
     GraphPanel* g = m->Picture11;
+    EXPECT_EQ(g->graphStep, 1);
+    EXPECT_EQ(g->graphLearner, 1);
     ASSERT_EQ(g->List3->count(), 9);
     EXPECT_EQ(g->List3->item(8)->text(), QStringLiteral("9"));
     EXPECT_EQ(items(g->List2),

@@ -39,28 +39,39 @@ TEST(TeacherPassword, ComparedExactly)
 
 TEST_F(StepMenuTest, TheDataButtonAndTheGraphsPrintButtonShowForTeacherEntries)
 {
-    // The older editions show the graph's print button for any name that
-    // holds "先生", the data button only for "先生" itself.
+    // The older editions show the graph's print button, and with the print
+    // switch on the worksheet's, for any name that holds "先生", the data
+    // button only for "先生" itself.
     const struct {
         const char* edition;
         const char* name;
         bool shown;
         bool graphPrint;
+        bool worksheetPrint;   // with the print switch on
     } cases[] = {
-        {"Talvora", "先生", true, true},          {"Talvora", "★山田", true, true},
-        {"Talvora", "佐々木先生", true, true},    {"Talvora", "青木　陽菜", false, false},
-        {"Sembrin", "先生", true, true},          {"Sembrin", " 先生  ", true, true},
-        {"Sembrin", "佐々木先生", false, true},   {"Sembrin", "★山田", false, false},
-        {"Dravik", "青木　陽菜", false, false},
+        {"Talvora", "先生", true, true, true},          {"Talvora", "★山田", true, true, true},
+        {"Talvora", "佐々木先生", true, true, true},    {"Talvora", "青木　陽菜", false, false, false},
+        {"Sembrin", "先生", true, true, true},          {"Sembrin", " 先生  ", true, true, true},
+        {"Sembrin", "佐々木先生", false, true, true},   {"Sembrin", "★山田", false, false, false},
+        {"Dravik", "青木　陽菜", false, false, false},
     };
     for (const auto& c : cases) {
-        setUpEdition(QString::fromUtf8(c.edition));
-        signIn(900, QString::fromUtf8(c.name));
-        seisekitime1* m = showMenu();
-        EXPECT_EQ(!m->Command8->isHidden(), c.shown) << c.edition << " " << c.name;
-        EXPECT_EQ(!m->Picture11->Command24[1]->isHidden(), c.graphPrint) << c.edition << " " << c.name;
-        EXPECT_TRUE(m->Command27->isHidden()) << "the print switch is off in every edition";
-        leaveMenu();
+        for (int printSwitch : {0, 1}) {
+            setUpEdition(QString::fromUtf8(c.edition));
+            if (printSwitch)
+                G.printEnabled = Var(1);
+            signIn(900, QString::fromUtf8(c.name));
+            seisekitime1* m = showMenu();
+            EXPECT_EQ(!m->Command8->isHidden(), c.shown) << c.edition << " " << c.name;
+            EXPECT_EQ(!m->Picture11->Command24[1]->isHidden(), c.graphPrint) << c.edition << " " << c.name;
+            if (printSwitch) {
+                EXPECT_EQ(!m->Command27->isHidden(), c.worksheetPrint) << c.edition << " " << c.name;
+            } else {
+                EXPECT_EQ(G.printEnabled, Var(0)) << "the print switch is off in every edition";
+                EXPECT_TRUE(m->Command27->isHidden());
+            }
+            leaveMenu();
+        }
     }
 }
 
