@@ -845,13 +845,7 @@ void seisekitime1::Command10_Click(int index)
 
 void seisekitime1::openTool(int index)
 {
-    const QString name = index == 0 ? QStringLiteral("FrmData") : QStringLiteral("FrmTimeData");
-    if (!Forms::isRegistered(name)) {
-        msgBox(QStringLiteral("「%1」はまだ使えません。").arg(Command10[size_t(index)]->text()),
-               QStringLiteral("注意"));
-        return;
-    }
-    Forms::show(name);
+    Forms::show(index == 0 ? QStringLiteral("FrmData") : QStringLiteral("FrmTimeData"));
     Forms::unload(this);
 }
 

@@ -93,17 +93,11 @@ TEST_F(StepMenuTest, PasswordPanelKeepsAWrongEntryAndOpensTheToolsWithTheRightOn
     m->Command8->click();
     EXPECT_EQ(m->Text3->text(), QStringLiteral("Sensei")) << "the box keeps what was typed during this visit";
 
-    // The right password, while the tools are not there yet.
+    // The right password.
     m->Text3->setText(QStringLiteral("sensei"));
-    if (!Forms::isRegistered(QStringLiteral("FrmData"))) {
-        m->Command10[0]->click();
-        ASSERT_EQ(messages.size(), 2u);
-        EXPECT_TRUE(messages[1].text.contains(QStringLiteral("データ変更")));
-        EXPECT_FALSE(messages[1].text.contains(QStringLiteral("sensei")));
-        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("seisekitime1")));
-    }
     registerTools();
     m->Command10[0]->click();
+    EXPECT_EQ(messages.size(), 1u) << "nothing more is asked";
     EXPECT_EQ(StandInForm::shown(), QStringList{QStringLiteral("FrmData")});
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1")));
     Forms::unload(QStringLiteral("FrmData"));
