@@ -179,6 +179,8 @@ void FrmSyuuryou::onActivate()
     Label19->setText(resultPointsLine(G.resultTime, G.passTimeA[step], G.pointRate[step]));
     Label18->setText(QStringLiteral("今の成績：%1秒").arg(G.resultTime));
     Label17->setText(G.currentLearnerName.trimmed());
+    // A name as long as the roster's field gets a smaller font, not a cut.
+    Label17->setFont(fittedToWidth(uiFont(48), Label17->text(), Label17->contentsRect().width()));
     Label15->setText(G.regionTitle);
     Label16->setText(G.stepNames[step]);
     Label13->setText(QStringLiteral(" (このレベル　%1回目)").arg(numberText(G.todayPlays[k])));

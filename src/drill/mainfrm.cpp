@@ -455,6 +455,8 @@ void MainFrm::初期設定()
     sLabel2->setText(G.regionTitle);
     sLabel2->setFont(uiFont(G.regionTitle.size() < 10 ? 16.8 : 14));
     sLabel7->setText(G.currentLearnerName.trimmed());
+    // A name as long as the roster's field gets a smaller font, not a cut.
+    sLabel7->setFont(fittedToWidth(uiFont(16.8), sLabel7->text(), sLabel7->contentsRect().width()));
     sLabel8->setText(G.stepNames[step]);
     const float plays = G.todayPlays[stepLearnerIndex(step, G.currentLearner)];
     sLabel11->setText(plain(plays + 1));

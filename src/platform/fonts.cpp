@@ -1,5 +1,7 @@
 #include "fonts.h"
 
+#include <QFontMetrics>
+
 QString uiFontFamily()
 {
     return QStringLiteral("ＭＳ ゴシック");
@@ -17,4 +19,14 @@ QFont resized(QFont base, double points, bool bold, bool italic)
     base.setBold(bold);
     base.setItalic(italic);
     return base;
+}
+
+QFont fittedToWidth(QFont font, const QString& text, int width, double smallest)
+{
+    double points = font.pointSizeF();
+    while (points - 0.5 >= smallest && QFontMetrics(font).horizontalAdvance(text) > width) {
+        points -= 0.5;
+        font.setPointSizeF(points);
+    }
+    return font;
 }

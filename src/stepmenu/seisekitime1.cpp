@@ -616,6 +616,9 @@ void seisekitime1::onActivate()
     // 11., 12.
     Picture6->hide();
     Label12->setText(G.currentLearnerGradeLabel + u' ' + name.trimmed());
+    // A name as long as the roster's field would run under the site text:
+    // a smaller font keeps it whole.
+    Label12->setFont(fittedToWidth(uiFont(15, true), Label12->text(), Label12->contentsRect().width()));
     Label13->setText(G.siteText + u':' + QString::number(G.currentLearner));
     Label11->setText(G.regionTitle);
     QFont titleFont = Label11->font();
