@@ -39,10 +39,3 @@ int lowestPassBoxToHide(int elapsed, int passTimeB)
     return i <= 9 ? 39 - i : -1;
 }
 
-int minutesSinceSignIn(double secondsNow, int startSeconds)
-{
-    double s = std::floor(secondsNow - startSeconds);
-    if (s < 0)
-        s += 86400;
-    return int(s) / 60;
-}

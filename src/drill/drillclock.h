@@ -4,6 +4,8 @@
 // starting again at 0, so a drill across midnight never sees a negative or
 // shrinking elapsed time.  The start time and the ten-second penalty keep
 // their plain arithmetic on this count.
+#include "foundation/helpers.h"   // minutesSinceSignIn
+
 #include <QDate>
 
 class DrillClock {
@@ -27,7 +29,3 @@ int lastPassBoxToHide(int elapsed, int passTimeA);
 // The box that the lowest pass time hides at `elapsed` (30..39), or -1.
 int lowestPassBoxToHide(int elapsed, int passTimeB);
 
-// Whole minutes since sign-in at `secondsNow`, for a sign-in at
-// `startSeconds` (both seconds since midnight); a sign-in before midnight
-// counts on past it.
-int minutesSinceSignIn(double secondsNow, int startSeconds);

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 void waitWhileYielding(int ms)
@@ -199,4 +200,12 @@ void StartDrill()
     Forms::show(QStringLiteral("MainFrm"));
 }
 
+}
+
+int minutesSinceSignIn(double secondsNow, int startSeconds)
+{
+    double s = std::floor(secondsNow - startSeconds);
+    if (s < 0)
+        s += 86400;
+    return int(s) / 60;
 }

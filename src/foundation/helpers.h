@@ -51,3 +51,8 @@ Var GradeFilterMatch(double grade, const QString& filterText);
 // activation sets up and starts the drill of currentStep.
 void StartDrill();
 }
+
+// Whole minutes since sign-in at `secondsNow`, for a sign-in at
+// `startSeconds` (both seconds since midnight); a sign-in before midnight
+// counts on past it.  The drill's header and the step menu show it.
+int minutesSinceSignIn(double secondsNow, int startSeconds);

@@ -558,8 +558,8 @@ void seisekitime1::onActivate()
     }
 
     // 3. Minutes since sign-in.
-    const qint64 seconds = qint64(std::floor(secondsSinceMidnight() - G.learnerStartSeconds));
-    Label17->setText(QStringLiteral("起動後") + QString::number(seconds / 60) + QStringLiteral("分"));
+    Label17->setText(QStringLiteral("起動後") + QString::number(minutesSinceSignIn(secondsSinceMidnight(), G.learnerStartSeconds))
+                     + QStringLiteral("分"));
 
     // 4.
     acceptKeys = 0;

@@ -415,6 +415,24 @@ TEST_F(StepMenuTest, ALongEditionTitleIsSetSmaller)
     EXPECT_EQ(m->Label11->font().pointSizeF(), 20);
 }
 
+TEST_F(StepMenuTest, MinutesSinceSignInCountOnPastMidnightAsTheDrillsDo)
+{
+    // Signed in at 23:50; the menu comes back at 0:10, at 9:00 and, the
+    // same day, at 23:59.
+    G.learnerStartSeconds = 23 * 3600 + 50 * 60;
+    const struct { QDateTime at; const char* shown; } cases[] = {
+        {QDateTime(clock.date().addDays(1), QTime(0, 10, 0)), "起動後20分"},
+        {QDateTime(clock.date().addDays(1), QTime(9, 0, 59)), "起動後550分"},
+        {QDateTime(clock.date(), QTime(23, 59, 59)), "起動後9分"},
+    };
+    for (const auto& c : cases) {
+        setNow(c.at);
+        seisekitime1* m = showMenu();
+        EXPECT_EQ(m->Label17->text(), QString::fromUtf8(c.shown)) << c.at.toString().toStdString();
+        leaveMenu();
+    }
+}
+
 TEST_F(StepMenuTest, AnOptionChosenWhileAListingIsBuiltReplacesIt)
 {
     for (int l = 1; l <= 6; ++l)
