@@ -114,7 +114,7 @@ void Screens::walkTeachersScreens(const QString& edition)
         auto* signIn = Forms::find<namesel>();
         ASSERT_NE(signIn, nullptr);
         for (int k = 1; k <= signIn->List3Count(); ++k)
-            if (signIn->List3Line(k - 1).endsWith(edition == QStringLiteral("Sembrin") ? QStringLiteral("*902")
+            if (signIn->List3Line(k - 1).endsWith(edition == QStringLiteral("Sembrin") ? QStringLiteral("*900")
                                                                                         : QStringLiteral("*901")))
                 signIn->List1->setCurrentRow(k);
         signIn->Command14->click();
@@ -132,6 +132,7 @@ void Screens::walkTeachersScreens(const QString& edition)
 
         // The teacher panel and the two tools behind it.
         const auto openTool = [&](int index) {
+            ASSERT_FALSE(menu->Command8->isHidden());
             menu->Command8->click();
             expectControlsOnForm(menu, menu->Picture7);
             if (edition == QStringLiteral("Sembrin"))
