@@ -153,7 +153,7 @@ void FrmTimeData::layoutControls()
     Label4->setGeometry(8, 8, 600, 36);
     Label5->setGeometry(16, 10, 590, 32);
     const int gridWidth = std::max(300, w - 420);
-    // In view: the captions, two lines high, and 32 steps.
+    // 33 rows' worth, one more for the caption row's second line.
     MSFlexGrid1->setGeometry(8, 52, gridWidth, (2 + 32) * kRowHeight + 4);
     const int below = MSFlexGrid1->geometry().bottom() + 6;
     Label1->setGeometry(8, below, gridWidth, 22);
