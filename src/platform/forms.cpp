@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include <QEvent>
 #include <QEventLoop>
@@ -103,11 +104,20 @@ namespace {
 // Without a window manager showMaximized() does nothing, and a form would
 // keep the size its contents gave it: the form takes the screen's available
 // size itself.
+// A form with a border keeps its frame on the screen too: its inside is the
+// available size less the frame.
 void fitToScreen(Form* f)
 {
     const QScreen* s = f->screen() ? f->screen() : QGuiApplication::primaryScreen();
-    if (s)
-        f->setGeometry(s->availableGeometry());
+    if (!s)
+        return;
+    QMargins frame;
+    if (!f->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        f->winId();   // the frame is known once the window exists
+        if (const QWindow* w = f->windowHandle())
+            frame = w->frameMargins();
+    }
+    f->setGeometry(s->availableGeometry().marginsRemoved(frame));
 }
 }
 

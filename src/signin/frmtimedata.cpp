@@ -101,7 +101,9 @@ FrmTimeData::FrmTimeData() : Form(QString::fromUtf8(kName))
     MSFlexGrid1->setFocusPolicy(Qt::NoFocus);
     MSFlexGrid1->setFont(uiFont(10));
     MSFlexGrid1->setTextElideMode(Qt::ElideNone);
-    MSFlexGrid1->setWordWrap(false);
+    // The captions break onto a second line where a column is too narrow
+    // for them; the numbers of the cells hold no break and stay whole.
+    MSFlexGrid1->setWordWrap(true);
     MSFlexGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
     connect(MSFlexGrid1, &QTableWidget::cellClicked, this, [this](int r, int c) { MSFlexGrid1_Click(r, c); });
 
@@ -151,8 +153,8 @@ void FrmTimeData::layoutControls()
     Label4->setGeometry(8, 8, 600, 36);
     Label5->setGeometry(16, 10, 590, 32);
     const int gridWidth = std::max(300, w - 420);
-    // 33 rows in view: the captions and 32 steps.
-    MSFlexGrid1->setGeometry(8, 52, gridWidth, 33 * kRowHeight + 4);
+    // 33 rows' worth, one more for the caption row's second line.
+    MSFlexGrid1->setGeometry(8, 52, gridWidth, (2 + 32) * kRowHeight + 4);
     const int below = MSFlexGrid1->geometry().bottom() + 6;
     Label1->setGeometry(8, below, gridWidth, 22);
     Label6->setGeometry(8, below + 28, 200, 22);
@@ -346,6 +348,7 @@ void FrmTimeData::Command2_Click()
     }
     MSFlexGrid1->clearContents();
     MSFlexGrid1->setRowCount(1 + int(rows.size()));
+    MSFlexGrid1->setRowHeight(0, 2 * kRowHeight);
     MSFlexGrid1->setItem(0, 0, fixedItem(QStringLiteral("レベル")));
     const QStringList captions = standardsCaptions();
     for (int c = 1; c < kColumns; ++c)

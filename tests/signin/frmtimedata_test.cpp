@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -109,6 +110,26 @@ TEST_F(FrmTimeDataTest, OpensOnTheFirstCellWithTheGridHelpAndTheSpreadOfStepOne)
     EXPECT_EQ(f->Picture3->List4->item(5)->text(), QStringLiteral("  40～"));
     EXPECT_EQ(f->tableChanged, 0);
     EXPECT_FALSE(f->cellMarked(1, 1));
+}
+
+TEST_F(FrmTimeDataTest, EveryColumnCaptionShowsWholeOnTheScreen)
+{
+    // The columns are a thirteenth of the grid, the first step column less:
+    // "目標Time" and "ﾎﾟｲﾝﾄ倍率" are wider than theirs and must not lose their
+    // ends.  A caption may take two lines.
+    FrmTimeData* f = open();
+    ASSERT_EQ(f->frameGeometry().size(), QSize(1024, 768));
+    const QTableWidget* grid = f->MSFlexGrid1;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        const QTableWidgetItem* item = grid->item(0, c);
+        ASSERT_NE(item, nullptr);
+        const QRect cell = grid->visualItemRect(item);
+        const QRect text = QFontMetrics(item->font())
+                               .boundingRect(QRect(0, 0, cell.width() - 6, 1000), Qt::TextWordWrap | Qt::AlignCenter,
+                                             item->text());
+        EXPECT_LE(text.width(), cell.width() - 6) << "column " << c << " " << item->text().toStdString();
+        EXPECT_LE(text.height(), cell.height()) << "column " << c << " " << item->text().toStdString();
+    }
 }
 
 TEST_F(FrmTimeDataTest, TheKeysOfTheEditBox)
