@@ -10,6 +10,7 @@
 #include "signin/namesel.h"
 #include "soundset.h"
 #include "stepmenu/seisekitime1.h"
+#include "demoroad.h"
 #include "support/fakes.h"
 
 #include <QApplication>
@@ -25,14 +26,11 @@
 namespace {
 const QString kLongName = QStringLiteral("寿限無寿限無五劫の擦り切れ海砂利水魚の水");
 
-class LongName : public ProgramTest, public ::testing::WithParamInterface<const char*> {
+class LongName : public DemoRoad, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
-        ProgramTest::SetUp();
-        registerForms();
-        layOutDemo(path(QStringLiteral("demo")), QString(), QStringLiteral(EDITIONS_SOURCE_DIR));
-        makeDemoSounds(path(QStringLiteral("demo/data/音フォルダ")));
+        DemoRoad::SetUp();
         // Learner 3 of the demo roster gets a name of the field's full length.
         QFile f(path(QStringLiteral("demo/data/新名簿.txt")));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -55,13 +53,6 @@ protected:
         EXPECT_GE(label->font().pointSizeF(), 8) << "still readable";
     }
 
-    static bool runUntil(const std::function<bool()>& done, int ms = 60000)
-    {
-        QDeadlineTimer deadline(ms);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-        return done();
-    }
 };
 }
 
@@ -69,8 +60,7 @@ TEST_P(LongName, TheMenuTheDrillAndTheResultShowTheWholeName)
 {
     {
         const QString ed = QString::fromLatin1(GetParam());
-        useEdition(ed);
-        services().programFolder = path(QStringLiteral("demo/") + ed);
+        startFrom(ed);
         Firstfrm* first = Forms::show<Firstfrm>();
         first->Timer1_Timer();
         QCoreApplication::processEvents();

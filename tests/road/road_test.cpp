@@ -19,6 +19,7 @@
 #include "stepmenu/graphpanel.h"
 #include "stepmenu/seisekitime1.h"
 #include "stepmenu/sortedlist.h"
+#include "demoroad.h"
 #include "support/fakes.h"
 #include "support/pdfprinter.h"
 #include "platform/surface.h"
@@ -40,29 +41,8 @@
 #include <functional>
 
 namespace {
-class Road : public ProgramTest {
+class Road : public DemoRoad {
 protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        registerForms();
-        layOutDemo(path(QStringLiteral("demo")), QString(), QStringLiteral(EDITIONS_SOURCE_DIR));
-        makeDemoSounds(path(QStringLiteral("demo/data/音フォルダ")));
-        useEdition(QStringLiteral("Talvora"));
-        services().programFolder = path(QStringLiteral("demo/Talvora"));
-    }
-
-    // Lets the program run, timers included, until the condition holds.
-    // The deadline only guards against a hang: a loaded machine may take
-    // long over the few seconds the timers need.
-    static bool runUntil(const std::function<bool()>& done, int ms = 60000)
-    {
-        QDeadlineTimer deadline(ms);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-        return done();
-    }
-
     // Picks the learner's line on the sign-in form and confirms with "O.K.".
     seisekitime1* signIn(int learner)
     {

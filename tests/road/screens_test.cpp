@@ -15,6 +15,7 @@
 #include "stepmenu/graphpanel.h"
 #include "soundset.h"
 #include "stepmenu/seisekitime1.h"
+#include "demoroad.h"
 #include "support/fakes.h"
 
 #include <QGuiApplication>
@@ -27,17 +28,8 @@
 #include <QWindow>
 
 namespace {
-class Screens : public ProgramTest {
+class Screens : public DemoRoad {
 protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        registerForms();
-        layOutDemo(path(QStringLiteral("demo")), QString(), QStringLiteral(EDITIONS_SOURCE_DIR));
-        makeDemoSounds(path(QStringLiteral("demo/data/音フォルダ")));
-        useEdition(QStringLiteral("Talvora"));
-        services().programFolder = path(QStringLiteral("demo/Talvora"));
-    }
     void expectFits(QWidget* w)
     {
         ASSERT_NE(w, nullptr);
@@ -105,8 +97,7 @@ void expectControlsOnForm(QWidget* form, QWidget* panel = nullptr)
 void Screens::walkTeachersScreens(const QString& edition)
 {
     {
-        useEdition(edition);
-        services().programFolder = path(QStringLiteral("demo/") + edition);
+        startFrom(edition);
         Firstfrm* first = Forms::show<Firstfrm>();
         first->Timer1_Timer();
         QCoreApplication::processEvents();
