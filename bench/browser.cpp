@@ -76,7 +76,7 @@ int main(int argc, char** argv)
         std::printf("round %d: listing %.1f us, bare loop %.1f us\n", round + 1, list.back(), bare.back());
     }
     (void)sink;
-    const double l = teacherbench::median(list), b = teacherbench::median(bare);
+    const double l = benchkit::median(list), b = benchkit::median(bare);
     std::printf("median: listing %.1f us, bare loop %.1f us\n", l, b);
     std::printf("ratio: %.2f\n", l / b);
     return 0;

@@ -8,6 +8,7 @@
 // recorded; the oldest record leaves the newest 20,000), and again over the
 // unchanged file (a screen activated again).  The last line is "ratio: X",
 // the unchanged-file rebuild's time over the bare loop's (medians).
+#include "benchkit.h"
 #include "foundation/gradefile.h"
 #include "foundation/statistics.h"
 #include "foundation/state.h"
@@ -59,11 +60,7 @@ void buildGradeFile(const QString& path, const QDate& today)
         encodeGradeRecord(r, buf);
         bytes.append(buf, kGradeRecordSize);
     }
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        std::exit(1);
-    }
+    benchkit::writeOrExit(path, bytes);
 }
 
 // Reads the whole file with one call and sums its results.
@@ -83,12 +80,6 @@ qint64 bareLoop(const QByteArray& path)
         sum += t;
     }
     return sum;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 }
 
@@ -158,7 +149,7 @@ int main(int argc, char** argv)
     }
     (void)sink;
     std::printf("records read: %d of %d\n", G.recordCount, kRecords);
-    const double rf = median(fromNothing), ra = median(afterAppend), ru = median(unchanged), rb = median(bare);
+    const double rf = benchkit::median(fromNothing), ra = benchkit::median(afterAppend), ru = benchkit::median(unchanged), rb = benchkit::median(bare);
     std::printf("median: from nothing %.1f us, after one append %.1f us, unchanged file %.1f us, bare loop %.1f us\n",
                 rf, ra, ru, rb);
     std::printf("ratio from nothing: %.2f\n", rf / rb);

@@ -48,7 +48,7 @@ int main(int argc, char** argv)
         std::printf("round %d: rebuild %.1f us, bare loop %.1f us\n", round + 1, rebuild.back(), bare.back());
     }
     (void)sink;
-    const double r = teacherbench::median(rebuild), b = teacherbench::median(bare);
+    const double r = benchkit::median(rebuild), b = benchkit::median(bare);
     std::printf("median: rebuild %.1f us, bare loop %.1f us\n", r, b);
     std::printf("ratio: %.2f\n", r / b);
     return 0;

@@ -5,6 +5,7 @@
 // same grade file of 20,000 records and a roster order of 2,000 learners,
 // offscreen; several rounds each, the median counts.  The ratio is the
 // draw's time over the rebuild's.
+#include "benchkit.h"
 #include "editions/editions.h"
 #include "foundation/gradefile.h"
 #include "foundation/progselbas.h"
@@ -76,17 +77,7 @@ void setUp(const QString& root)
         r.result = qint32(30 + rng() % 400);
         bytes += encodeGradeRecord(r);
     }
-    QFile f(gradeFilePath());
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "cannot write the grade file\n");
-        std::exit(1);
-    }
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    benchkit::writeOrExit(gradeFilePath(), bytes);
 }
 }
 
@@ -121,7 +112,7 @@ int main(int argc, char** argv)
         draw.push_back(t.nsecsElapsed() / 1e6);
     }
 
-    const double d = median(draw), c = median(countPlays);
+    const double d = benchkit::median(draw), c = benchkit::median(countPlays);
     std::printf("records: %d, roster: %d, learner %d: %d plays of step %d\n", kRecords, kLearners, kGraphed,
                 g->playCount, g->graphStep);
     std::printf("Main1::CountPlays from nothing: %.2f ms (median of %d)\n", c, kRounds);

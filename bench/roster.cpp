@@ -4,6 +4,7 @@
 // list build ÷ statistics alone, both reading the whole grade file; the goal
 // is at most 2.  The case of an unchanged grade file, where the statistics
 // keep their tables, is shown too.
+#include "benchkit.h"
 #include "editions/editions.h"
 #include "foundation/edition.h"
 #include "foundation/gradefile.h"
@@ -27,12 +28,6 @@
 #include <vector>
 
 namespace {
-double medianMs(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void writeFixture(const QString& dataRoot, const QString& progData)
 {
     std::mt19937 rng(7);
@@ -58,11 +53,7 @@ void writeFixture(const QString& dataRoot, const QString& progData)
         r.result = qint32(20 + rng() % 300);
         grades += encodeGradeRecord(r);
     }
-    QFile f(progData + QStringLiteral("成績累積データ.dat"));
-    if (!f.open(QIODevice::WriteOnly) || f.write(grades) != grades.size()) {
-        std::fprintf(stderr, "cannot write the grade file\n");
-        std::exit(1);
-    }
+    benchkit::writeOrExit(progData + QStringLiteral("成績累積データ.dat"), grades);
 }
 }
 
@@ -137,8 +128,8 @@ int main(int argc, char** argv)
         listSame.push_back(t.nsecsElapsed() / 1e6);
         yieldToEvents();
     }
-    const double sf = medianMs(statsFull), lf = medianMs(listFull), ss = medianMs(statsSame),
-                 ls = medianMs(listSame);
+    const double sf = benchkit::median(statsFull), lf = benchkit::median(listFull), ss = benchkit::median(statsSame),
+                 ls = benchkit::median(listSame);
     std::printf("roster: %d listed learners, grade file: %d records read\n", int(G.rosterCount.toDouble()),
                 G.recordCount);
     std::printf("opening the form (parses the roster, lists it twice): %.2f ms\n", openMs);
@@ -147,7 +138,7 @@ int main(int argc, char** argv)
     std::printf("  名簿表示 with it:                     %.3f ms\n", lf);
     std::printf("  Main1::CountPlays, unchanged file:   %.3f ms\n", ss);
     std::printf("  名簿表示 with it:                     %.3f ms (the list's own work: %.3f ms)\n", ls, ls - ss);
-    std::printf("  then laying out and painting the list: %.3f ms\n", medianMs(paint));
+    std::printf("  then laying out and painting the list: %.3f ms\n", benchkit::median(paint));
     std::printf("ratio with an unchanged grade file: %.2f\n", ls / ss);
     // The ratio of the full rebuild: 名簿表示 over the statistics it runs.
     std::printf("ratio: %.2f\n", lf / sf);

@@ -11,6 +11,7 @@
 // activation also paint the busy panel, the progress bar and at last the
 // whole menu with the software rasteriser of the offscreen platform.  The
 // ratio is the work itself against CountPlays.
+#include "benchkit.h"
 #include "editions/editions.h"
 #include "foundation/gradefile.h"
 #include "foundation/progselbas.h"
@@ -83,17 +84,7 @@ void setUp(const QString& root)
         r.result = qint32(30 + rng() % 400);
         bytes += encodeGradeRecord(r);
     }
-    QFile f(gradeFilePath());
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "cannot write the grade file\n");
-        std::exit(1);
-    }
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    benchkit::writeOrExit(gradeFilePath(), bytes);
 }
 }
 
@@ -136,7 +127,7 @@ int main(int argc, char** argv)
         shown.push_back(t.nsecsElapsed() / 1e6);
     }
 
-    const double a = median(work), c = median(countPlays), p = median(shown);
+    const double a = benchkit::median(work), c = benchkit::median(countPlays), p = benchkit::median(shown);
     std::printf("records: %d, roster: %d, ranking lines: %d\n", kRecords, kLearners, lines);
     std::printf("Main1::CountPlays alone: %.2f ms (median of %d)\n", c, kRounds);
     std::printf("step menu activation, the work: %.2f ms (median of %d)\n", a, kRounds);

@@ -1,6 +1,7 @@
 #pragma once
 // What the teacher tools' benchmarks share: a grade file of 100,000 records
-// made here, the bare loop that reads and decodes it, and medians.
+// made here and the bare loop that reads and decodes it.
+#include "benchkit.h"
 #include "foundation/gradefile.h"
 #include "platform/dates.h"
 
@@ -40,11 +41,7 @@ inline void buildGradeFile(const QString& path, int learners)
         r.result = o < 2 ? 99998 : o < 4 ? 90000 + o : seconds(rng);
         bytes += encodeGradeRecord(r);
     }
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        std::exit(1);
-    }
+    benchkit::writeOrExit(path, bytes);
 }
 
 // Reads the whole file with one call and decodes every record.
@@ -64,11 +61,4 @@ inline qint64 bareLoop(const QByteArray& path)
     }
     return sum;
 }
-
-inline double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 }

@@ -8,6 +8,7 @@
 // size the fitting gave it.
 // The last line is "ratio: X", the fitting's time over the single layouts'
 // (medians).
+#include "benchkit.h"
 #include "platform/fonts.h"
 #include "platform/services.h"
 #include "printing/cellfit.h"
@@ -57,11 +58,6 @@ struct Cell {
     int size = 0;
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 }
 
 int main(int argc, char** argv)
@@ -117,8 +113,8 @@ int main(int argc, char** argv)
             std::printf("no lines\n");
     }
     std::printf("cells: %zu (%d wrap), measuring attempts per table: %ld\n", cells.size(), wrapped, attempts);
-    std::printf("fitting the table: %.3f ms (median of %d rounds)\n", median(fitting), kRounds);
-    std::printf("one layout per cell at its size: %.3f ms\n", median(single));
-    std::printf("ratio: %.2f\n", median(fitting) / median(single));
+    std::printf("fitting the table: %.3f ms (median of %d rounds)\n", benchkit::median(fitting), kRounds);
+    std::printf("one layout per cell at its size: %.3f ms\n", benchkit::median(single));
+    std::printf("ratio: %.2f\n", benchkit::median(fitting) / benchkit::median(single));
     return 0;
 }
