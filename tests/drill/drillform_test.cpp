@@ -7,6 +7,17 @@
 
 using namespace fixture;
 
+namespace {
+// The lines of a list, top to bottom.
+QStringList lines(const QListWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+}
+
 class DrillForm : public DrillTest {
 protected:
     void SetUp() override
@@ -171,11 +182,7 @@ TEST_F(DrillForm, AnswerListsAreInJapaneseOrder)
     writeFile(QStringLiteral("prog/Talvora/開発.txt"), text);
     MainFrm* f = startDrill(3);
     ASSERT_NE(f, nullptr);
-    QStringList names, seconds;
-    for (int i = 0; i < f->ListNuritubusi->count(); ++i)
-        names << f->ListNuritubusi->item(i)->text();
-    for (int i = 0; i < f->ListNuritubusi2->count(); ++i)
-        seconds << f->ListNuritubusi2->item(i)->text();
+    const QStringList names = lines(f->ListNuritubusi), seconds = lines(f->ListNuritubusi2);
     // By code point ヴ would come last and カ before ガ.
     EXPECT_EQ(names, (QStringList{"ヴィント地方", "ガルト州", "ラウム盆地"}));
     EXPECT_EQ(seconds, (QStringList{"ガルト川", "カレス州"}));
@@ -186,11 +193,7 @@ TEST_F(DrillForm, NamingStepJudgesTheChosenNames)
     MainFrm* f = startDrill(3);
     ASSERT_NE(f, nullptr);
     // The lists hold group 1's names, sorted; second names without "*".
-    QStringList names, seconds;
-    for (int i = 0; i < f->ListNuritubusi->count(); ++i)
-        names << f->ListNuritubusi->item(i)->text();
-    for (int i = 0; i < f->ListNuritubusi2->count(); ++i)
-        seconds << f->ListNuritubusi2->item(i)->text();
+    const QStringList names = lines(f->ListNuritubusi), seconds = lines(f->ListNuritubusi2);
     EXPECT_EQ(names, (QStringList{"アルタ", "セロ", "ベルナ"}));
     EXPECT_EQ(seconds, (QStringList{"アルタ川", "セロ山"}));
     EXPECT_EQ(f->LblNuritubusiSiji->text(), QStringLiteral("色の付いているのはどこ"));
