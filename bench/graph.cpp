@@ -114,7 +114,7 @@ int main(int argc, char** argv)
 
     const double d = benchkit::median(draw), c = benchkit::median(countPlays);
     std::printf("records: %d, roster: %d, learner %d: %d plays of step %d\n", kRecords, kLearners, kGraphed,
-                g->playCount, g->graphStep);
+                g->plays.playCount, g->graphStep);
     std::printf("Main1::CountPlays from nothing: %.2f ms (median of %d)\n", c, kRounds);
     std::printf("graph, three blocks on the screen's picture: %.2f ms (median of %d)\n", d, kRounds);
     std::printf("ratio: %.2f\n", d / c);

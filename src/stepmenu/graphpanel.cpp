@@ -323,15 +323,11 @@ bool GraphPanel::Command19()
     in.learnerShown = match.isNumber() && match.toDouble() == 1;
     in.u = W / 2;
     in.v = H / 3;
-    const GraphPlays plays = graphPlays(records_, in);
+    plays = graphPlays(records_, in);
     // Like every walk over the grade file, the block leaves the last record
     // it accepted in the listing fields.
     if (plays.lastAccepted >= 0)
         takeListingRecord(records_[size_t(plays.lastAccepted)]);
-    playCount = plays.playCount;
-    timeSum = plays.timeSum;
-    maxTime = plays.maxTime;
-    timeAxisMax = plays.timeAxisMax;
     const double n = double(records_.size());
     menu_->ProgressBar2->setMaximum(int(std::min(1.1 * (n + 1), 2e9)));
     menu_->ProgressBar2->setValue(int(std::min<double>(n, menu_->ProgressBar2->maximum())));

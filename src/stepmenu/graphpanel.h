@@ -44,10 +44,9 @@ public:
     int drawToPrinter = 0;
     double drawY = 0;
     double baseFontSize = 6;
-    qint32 maxTime = 0;
-    qint64 timeSum = 0;
-    int playCount = 0;
-    int timeAxisMax = 0;
+    // The learner's figures and dots of the block being drawn (playCount,
+    // timeSum, maxTime, timeAxisMax and the best points).
+    GraphPlays plays;
     int rankKind = 0;                          // 1 times, 2 points
     // By step: the figures of the last block drawn for it.
     std::array<QString, kStepSlots> timeRankByStep;

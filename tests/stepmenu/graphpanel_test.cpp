@@ -72,7 +72,7 @@ TEST_F(GraphPanelTest, OpeningDrawsTheFirstThreeStepsWithRedBestsBlueDotsAndTheB
     EXPECT_EQ(g->graphLearner, 1);
     EXPECT_EQ(g->graphStep, 3);
     EXPECT_EQ(g->List3->selectedItems().size(), 3);
-    EXPECT_EQ(g->playCount, 0) << "the state of the last block drawn: step 3";
+    EXPECT_EQ(g->plays.playCount, 0) << "the state of the last block drawn: step 3";
     EXPECT_EQ(G.listLearner, 2) << "the listing fields hold the last record walked";
     EXPECT_EQ(G.listSecondsText, QStringLiteral("35秒"));
 
