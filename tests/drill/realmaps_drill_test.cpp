@@ -151,4 +151,4 @@ TEST_P(RealMapDrill, TheViewportShowsTheMapOrItsSeaAtEveryStep)
 INSTANTIATE_TEST_SUITE_P(AllEditions, RealMapDrill,
                          ::testing::Values(QStringLiteral("Talvora"), QStringLiteral("Sembrin"),
                                            QStringLiteral("Quellan"), QStringLiteral("Dravik")),
-                         [](const auto& info) { return info.param.toStdString(); });
+                         TextParamName());
