@@ -10,9 +10,6 @@ case "$edition" in
 esac
 source scripts/setup.sh
 ./build/tools/demodata/demodata "$PWD/build/demo" "$PWD/build/src/app" "$PWD/src/editions"
-if [ -x build/tools/demosounds/demosounds ]; then
-  ./build/tools/demosounds/demosounds "$PWD/build/demo/data/音フォルダ"
-fi
 
 cd "build/demo/$edition"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
