@@ -16,7 +16,7 @@ struct PageMapping {
     double leftMargin = 0.005;    // share of the page width
     double topMargin = 0;
     // The drawing target's width and height in twips, as recorded when the
-    // page was set up (before the target grew by 3 %).
+    // page was set up (before the canvas grew by 3 %; the paper stays A4).
     double W = 0, H = 0;
     // 1.06 × the paper width and 1.05 × the paper height, in twips.
     double PW = 0, PH = 0;

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <tuple>
 
 namespace {
 void select(QListWidget* l, std::initializer_list<int> rows)
@@ -30,10 +31,12 @@ protected:
     void SetUp() override
     {
         StepMenuTest::SetUp();
-        writeFile(QStringLiteral("data/新名簿.txt"),
-                  QStringLiteral("1,2019,0,0,\"青木　陽菜\",0,\"\",\"\"\r\n"
-                                 "2,2018,0,0,\"石井　湊\",0,\"\",\"\"\r\n"
-                                 "9,1980,0,0,\"佐々木先生\",0,\"\",\"\"\r\n"));
+        // Two learners and the teacher who prints.
+        QString roster;
+        for (const auto& [number, born, name] : {std::tuple{1, 2019, "青木　陽菜"}, std::tuple{2, 2018, "石井　湊"},
+                                                 std::tuple{9, 1980, "佐々木先生"}})
+            roster += QStringLiteral("%1,%2,0,0,\"%3\",0,\"\",\"\"\r\n").arg(number).arg(born).arg(QString::fromUtf8(name));
+        writeFile(QStringLiteral("data/新名簿.txt"), roster);
         services().printFolder = path(QStringLiteral("data/印刷/"));
         modPrint() = ModPrint();
     }
