@@ -55,6 +55,7 @@ std::vector<SheetLine> questions()
 struct Cell {
     QString text;
     double width;
+    TableStep step;
     int size = 0;
 };
 
@@ -76,12 +77,11 @@ int main(int argc, char** argv)
     std::vector<Cell> cells;
     for (const TableStep& s : table.steps)
         if (s.kind == TableStep::Cell)
-            cells.push_back({block.cell(s.row, s.column), s.width * kA4Width});
+            cells.push_back({block.cell(s.row, s.column), s.width * kA4Width, s});
 
     // The preview's page: 63 % of A4 in whole pixels of 15 twips.
     PageMapping page;
     page.H = std::round(0.63 * kA4Height / 15) * 15;
-    const double room = table.rowHeight * page.H;
     auto pitch = [&page](int size) { return page.pitch(size); };
 
     TextLayoutBreaker box{QFont(uiFontFamily())};
@@ -96,7 +96,8 @@ int main(int argc, char** argv)
             for (Cell& c : cells) {
                 // The preview serves events once a cell.
                 yieldToEvents();
-                const CellFit fit = fitCell(box, c.text, c.width, room, pitch, [&attempts] { ++attempts; });
+                const CellFit fit = fitCell(box, c.text, c.width, cellRoom(page, c.step, table.rowHeight), pitch,
+                                            [&attempts] { ++attempts; });
                 c.size = fit.size;
                 wrapped += fit.lines.size() > 1 ? 1 : 0;
             }

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
-#include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -85,24 +84,6 @@ void installRealServices()
     };
     s.duringYield = nullptr;
     s.openPrintJob = systemPrintTarget;
-    s.printerTakesPaper = [](double w, double h) {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull())
-            return true; // a PDF file takes any paper
-        const QSizeF inches(w / 1440.0, h / 1440.0);
-        const double slack = 0.02; // an inch's fiftieth: the same paper, rounded
-        for (const QPageSize& size : info.supportedPageSizes()) {
-            const QSizeF s = size.size(QPageSize::Inch);
-            if (qAbs(s.width() - inches.width()) < slack && qAbs(s.height() - inches.height()) < slack)
-                return true;
-        }
-        if (!info.supportsCustomPageSizes())
-            return false;
-        const QSizeF least = info.minimumPhysicalPageSize().size(QPageSize::Inch);
-        const QSizeF most = info.maximumPhysicalPageSize().size(QPageSize::Inch);
-        return inches.width() >= least.width() && inches.height() >= least.height()
-            && (most.isEmpty() || (inches.width() <= most.width() && inches.height() <= most.height()));
-    };
 }
 
 QString printFileName(const QDateTime& when, const QString& jobName)

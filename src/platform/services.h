@@ -61,8 +61,6 @@ struct Services {
     QString printFolder;
     // Opens the device of a print job that has this name.
     std::function<PrintTarget(const QString& jobName)> openPrintJob;
-    // Whether the printer takes paper of this size (portrait, in twips).
-    std::function<bool(double widthTwips, double heightTwips)> printerTakesPaper;
 };
 
 Services& services();

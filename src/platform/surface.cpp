@@ -291,12 +291,11 @@ void Printer::setPaperSize(int code)
     if (!paperOfCode(code, id))
         return; // an unknown code leaves the paper as it was
     paperSize_ = code;
-    requestedWidth_ = requestedHeight_ = 0;
 }
 
 int Printer::paperSize() const
 {
-    return requestedWidth_ > 0 ? 256 : paperSize_; // 256: a size of the program's own
+    return paperSize_;
 }
 
 void Printer::setOrientation(int code)
@@ -311,22 +310,8 @@ void Printer::setCopies(int n) { copies_ = n < 1 ? 1 : n; }
 
 int Printer::copies() const { return copies_; }
 
-bool Printer::requestPaperSize(double widthTwips, double heightTwips)
-{
-    if (!(widthTwips > 0 && heightTwips > 0))
-        return false;
-    const auto& takes = services().printerTakesPaper;
-    if (!takes || !takes(widthTwips, heightTwips))
-        return false;
-    requestedWidth_ = widthTwips;
-    requestedHeight_ = heightTwips;
-    return true;
-}
-
 QSizeF Printer::portraitPaper() const
 {
-    if (requestedWidth_ > 0)
-        return QSizeF(requestedWidth_, requestedHeight_);
     QPageSize::PageSizeId id = QPageSize::A4;
     paperOfCode(paperSize_, id);
     return QPageSize(id).size(QPageSize::Millimeter) / 25.4 * 1440.0;
@@ -422,11 +407,7 @@ bool Printer::endDoc()
     device.setCopyCount(copies_);
     QPageSize::PageSizeId id = QPageSize::A4;
     paperOfCode(paperSize_, id);
-    const QPageSize size = requestedWidth_ > 0
-        ? QPageSize(QSizeF(requestedWidth_, requestedHeight_) / 1440.0 * 25.4, QPageSize::Millimeter, QString(),
-                    QPageSize::ExactMatch)
-        : QPageSize(id);
-    device.setPageLayout(QPageLayout(size, orientation_ == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
+    device.setPageLayout(QPageLayout(QPageSize(id), orientation_ == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0)));
     // After the layout, which would otherwise bring back the printer's own
     // margins: the origin is the paper's corner, and the fixed margin below

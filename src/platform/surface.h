@@ -157,9 +157,6 @@ public:
     int orientation() const;
     void setCopies(int n);
     int copies() const;
-    // Asks for a paper of this size in twips (portrait width and height);
-    // false when the printer refuses, and the size stays as it was.
-    bool requestPaperSize(double widthTwips, double heightTwips);
     // The paper's width and height in twips, in the current orientation.
     double paperWidth() const;
     double paperHeight() const;
@@ -207,8 +204,6 @@ private:
     int paperSize_ = 9;
     int orientation_ = 1;
     int copies_ = 1;
-    double requestedWidth_ = 0;   // 0: the paper size's own
-    double requestedHeight_ = 0;
     QString jobName_;
 };
 

@@ -284,7 +284,9 @@ Var ItemReader::next(QString* asText)
         while (i < text_.size() && text_[i] != u'\r' && text_[i] != u'\n')
             ++i;
         if (i >= text_.size()) {
-            itemLine_ = curLine_;
+            // The line that is short is the one of the last item, not the
+            // one past the file's last line end.
+            itemLine_ = lastItemEndLine_ > 0 ? lastItemEndLine_ : curLine_;
             fail(QStringLiteral("項目が足りません（ファイルが途中で終わっています）。"));
         }
     }
@@ -321,6 +323,7 @@ Var ItemReader::next(QString* asText)
         else
             value = Var(s);
     }
+    lastItemEndLine_ = curLine_;
     // Consume the separator: a comma, or one line end (CR LF, CR or LF).
     if (pos_ < text_.size()) {
         if (text_[pos_] == u',') {

@@ -88,6 +88,7 @@ private:
     qsizetype pos_ = 0;
     int curLine_ = 1;
     int itemLine_ = 0;
+    int lastItemEndLine_ = 0;   // the line on which the last item read ended
     bool afterComma_ = false;
     void skipBlanks();
 };

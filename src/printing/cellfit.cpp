@@ -1,6 +1,7 @@
 #include "cellfit.h"
 
 #include <QFontMetricsF>
+#include <QRegularExpression>
 #include <QTextLayout>
 #include <QTextOption>
 #include <cmath>
@@ -23,7 +24,7 @@ TextLayoutBreaker::TextLayoutBreaker(const QFont& face) : face_(face), device_(1
     face_.setKerning(false);
 }
 
-BrokenText TextLayoutBreaker::breakLines(const QString& text, double widthTwips, int size, int maxLines)
+BrokenText TextLayoutBreaker::breakParagraph(const QString& text, double widthTwips, int size, int maxLines)
 {
     if (text.isEmpty())
         return {{QString()}, true, 0, true};
@@ -85,11 +86,40 @@ BrokenText TextLayoutBreaker::breakLines(const QString& text, double widthTwips,
     return broken;
 }
 
-CellFit fitCell(LineBreaker& breaker, const QString& text, double widthTwips, double room,
+BrokenText TextLayoutBreaker::breakLines(const QString& text, double widthTwips, int size, int maxLines)
+{
+    // A line break in the text (CR LF, LF or a lone CR: a spreadsheet writes
+    // one inside a cell) ends a line, and the text after it starts the next;
+    // a break at the very end starts none.  The breaks themselves are not
+    // part of any line.
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList paragraphs = text.split(lineBreak);
+    if (paragraphs.size() > 1 && paragraphs.back().isEmpty())
+        paragraphs.removeLast();
+    BrokenText broken;
+    broken.linesWithinBox = true;
+    for (qsizetype i = 0; i < paragraphs.size(); ++i) {
+        const int left = std::max(maxLines, 0) - int(broken.lines.size());
+        const BrokenText part = breakParagraph(paragraphs[i], widthTwips, size, left);
+        broken.lines << part.lines;
+        // The widths of paragraphs not broken are not counted: the sum is
+        // then less than the whole text's, and still bounds its lines.
+        broken.width += part.width;
+        broken.linesWithinBox = broken.linesWithinBox && part.linesWithinBox;
+        if (!part.complete || (broken.lines.size() > std::max(maxLines, 0) && i + 1 < paragraphs.size())) {
+            broken.complete = false;
+            break;
+        }
+    }
+    return broken;
+}
+
+CellFit fitCell(LineBreaker& breaker, const QString& text, double widthTwips, const CellRoom& room,
                 const std::function<double(int)>& pitch, const std::function<void()>& beforeMeasure)
 {
     auto fitsWith = [&](qsizetype lines, int size) {
-        return lines <= kMaxCellLines && (double(lines) + 1) * pitch(size) < room;
+        return lines <= kMaxCellLines && (double(lines) + 1) * pitch(size) < room.row
+            && double(lines) * pitch(size) <= room.lines;
     };
     // The most lines that fit at a size, 0 when not even one does.
     auto mostThatFit = [&](int size) {

@@ -27,9 +27,9 @@ class LineBreaker {
 public:
     virtual ~LineBreaker() = default;
     // The lines of `text` at font size `size` in a box `widthTwips` wide.
-    // A line ends where the next character lies on another display line; an
-    // empty text is one empty line.  Breaking may stop once there are more
-    // than `maxLines` lines.
+    // A line ends where the next character lies on another display line, and
+    // at a line break; an empty text is one empty line.  Breaking may stop
+    // once there are more than `maxLines` lines.
     virtual BrokenText breakLines(const QString& text, double widthTwips, int size, int maxLines) = 0;
 };
 
@@ -44,6 +44,8 @@ public:
     long layouts() const { return layouts_; }
 
 private:
+    // The lines of a text without line breaks.
+    BrokenText breakParagraph(const QString& text, double widthTwips, int size, int maxLines);
     QFont face_;
     QImage device_;   // the layout's device, a pixel a point
     long layouts_ = 0;
@@ -53,6 +55,15 @@ private:
 constexpr int kMaxCellLines = 40;
 constexpr int kStartSize = 50;
 
+// The height a cell's text may take, in the units of the line pitch: the
+// row's height, which the lines and one spare line stay below, and the
+// height from the top of the text to the rule below the row, which the
+// lines themselves stay within.
+struct CellRoom {
+    double row = 0;
+    double lines = 0;
+};
+
 struct CellFit {
     int size = kStartSize;
     QStringList lines;   // the lines to draw
@@ -60,9 +71,14 @@ struct CellFit {
 };
 
 // The fitting rule: the text is drawn at the largest size from 50 down at
-// which (lines + 1) × pitch(size) < room, with at most 40 lines.  A text that
-// fits at no size is drawn at size 1 and cut to the lines that fit.
-// `pitch` gives the line pitch of a size, in the units of `room`.
+// which (lines + 1) × pitch(size) < room.row, with at most 40 lines, and at
+// which lines × pitch(size) ≤ room.lines.  The spare line keeps a few large
+// lines off the rule below the row; at small sizes, where a text has many
+// lines, the pitch is less than the gap between the rule above and the
+// text's top, and only the second test keeps the last lines above the rule
+// below.  A text that fits at no size is drawn at size 1 and cut to the
+// lines that fit.  `pitch` gives the line pitch of a size, in the units of
+// `room`.
 // `beforeMeasure` runs before each measuring attempt (the caller yields).
 //
 // The line count never falls as the size grows (the widths scale linearly
@@ -73,5 +89,5 @@ struct CellFit {
 // the box, the text's width, which grows in proportion to the size, also
 // gives a least number of lines for every size.  The next size measured is
 // the largest one that this width lets fit.
-CellFit fitCell(LineBreaker& breaker, const QString& text, double widthTwips, double room,
+CellFit fitCell(LineBreaker& breaker, const QString& text, double widthTwips, const CellRoom& room,
                 const std::function<double(int)>& pitch, const std::function<void()>& beforeMeasure = {});

@@ -122,8 +122,9 @@ void frmPrint::InitPage()
     if (page_.printMode) {
         page_.W = p.paperWidth();
         page_.H = p.paperHeight();
-        // A driver that refuses the larger paper keeps A4.
-        p.requestPaperSize(1.03 * page_.W, 1.03 * page_.H);
+        // The paper stays A4, on every printer and in the PDF file: the cells
+        // are measured on the paper's width, and on a larger paper they would
+        // be measured wider than the columns the page mapping draws them in.
     } else {
         page_.W = Picture1->width();
         page_.H = Picture1->height();
@@ -164,11 +165,7 @@ void frmPrint::DrawTable()
         if (unloaded_)
             break;
         if (step.kind == TableStep::Cell) {
-            cellLeft_ = step.left;
-            columnWidth_ = step.width;
-            cellTop_ = step.top;
-            cellRow_ = step.row;
-            cellColumn_ = step.column;
+            cell_ = step;
             文字表示3(block.cell(step.row, step.column));
         } else {
             ライン(step.x1, step.y1, step.x2, step.y2, 1, 0x00000000);
@@ -200,8 +197,8 @@ void frmPrint::DrawWrappedText()
 {
     // The measuring box is as wide as the column on the printer's paper, in
     // the canvas's face at the size tried.
-    const double boxWidth = columnWidth_ * printer().paperWidth();
-    const double room = rowHeight_ * page_.H;
+    const double boxWidth = cell_.width * printer().paperWidth();
+    const CellRoom room = cellRoom(page_, cell_, rowHeight_);
     const QString text = List2->count() > 0 ? List2->item(0)->text() : QString();
     // Events are served once a cell, while the buttons wait: the sizes of
     // one cell are tried in one go.
@@ -211,11 +208,11 @@ void frmPrint::DrawWrappedText()
     const PageMapping& pg = page_;
     const CellFit fit = fitCell(*RichTextBox1, text, boxWidth, room, [&pg](int size) { return pg.pitch(size); },
                                 [this] { ++measurements_; });
-    if (cellRow_ < int(cellSizes_.size()) && cellColumn_ < int(cellSizes_[size_t(cellRow_)].size()))
-        cellSizes_[size_t(cellRow_)][size_t(cellColumn_)] = fit.size;
+    if (cell_.row < int(cellSizes_.size()) && cell_.column < int(cellSizes_[size_t(cell_.row)].size()))
+        cellSizes_[size_t(cell_.row)][size_t(cell_.column)] = fit.size;
     const double p = page_.pitch(fit.size);
     for (int n = 1; n <= fit.lines.size(); ++n)
-        文字2(10000 * cellLeft_, cellTop_ + 10000 * (n - 1) * p / page_.H, fit.lines[n - 1], fit.size);
+        文字2(10000 * cell_.left, cell_.top + 10000 * (n - 1) * p / page_.H, fit.lines[n - 1], fit.size);
 }
 
 void frmPrint::文字2(double x, double y, const QString& text, int size)

@@ -65,12 +65,9 @@ private:
     DrawSurface& target();
 
     PageMapping page_;
-    // Cell state of the text steps.
-    double columnWidth_ = 0;
-    double cellLeft_ = 0;
-    double cellTop_ = 0;
+    // Cell state of the text steps: the cell being drawn and the row height.
+    TableStep cell_;
     double rowHeight_ = 0;
-    int cellRow_ = 0, cellColumn_ = 0;
     std::vector<std::vector<int>> cellSizes_;
     long measurements_ = 0;
     bool drawing_ = false;

@@ -34,6 +34,11 @@ double PageMapping::pitch(int size) const
     return printMode ? p : p * previewScale;
 }
 
+CellRoom cellRoom(const PageMapping& page, const TableStep& cell, double rowHeight)
+{
+    return {rowHeight * page.H, (cell.bottom - cell.top) / 10000 * page.H};
+}
+
 TableGeometry tableGeometry(const ModPrint& block)
 {
     TableGeometry g;
@@ -62,6 +67,7 @@ TableGeometry tableGeometry(const ModPrint& block)
             s.left = block.columnEdges[size_t(c)] + 0.01;
             s.width = 0.95 * (block.columnEdges[size_t(c) + 1] - block.columnEdges[size_t(c)]);
             s.top = top;
+            s.bottom = top + 10000 * g.rowHeight - 100;
             g.steps.push_back(s);
         }
         rule(0, top - 100, 10000, top - 100);

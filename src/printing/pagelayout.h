@@ -3,6 +3,7 @@
 // the page, and one mapping turns them into twips of the drawing target,
 // the preview canvas or the printer.  The ruled table's geometry is plain
 // data here, so the printer form only walks it.
+#include "cellfit.h"
 #include "modprint.h"
 
 #include <QPointF>
@@ -15,7 +16,7 @@ struct PageMapping {
     double leftMargin = 0.005;    // share of the page width
     double topMargin = 0;
     // The drawing target's width and height in twips, as recorded when the
-    // page was set up (before the target grew by 3 %).
+    // page was set up (before the canvas grew by 3 %; the paper stays A4).
     double W = 0, H = 0;
     // 1.06 × the paper width and 1.05 × the paper height, in twips.
     double PW = 0, PH = 0;
@@ -40,6 +41,7 @@ struct TableStep {
     double left = 0;           // Cell: left edge of the text, share of the page width
     double width = 0;          // Cell: share of the page width the text wraps in
     double top = 0;            // Cell: top of the first line, page units
+    double bottom = 0;         // Cell: the rule below the row, page units
     int x1 = 0, y1 = 0, x2 = 0;  // Rule
     double y2 = 0;               // Rule
 };
@@ -48,6 +50,9 @@ struct TableGeometry {
     double rowHeight = 0;      // share of the page height of one row
     std::vector<TableStep> steps;
 };
+
+// The room of a cell's text on the page, in twips of the drawing target.
+CellRoom cellRoom(const PageMapping& page, const TableStep& cell, double rowHeight);
 
 // The ruled table of rows 0..sheetRows and columns 1..sheetColumns: each
 // row's cells, then the rule above the row; the bottom rule; then the

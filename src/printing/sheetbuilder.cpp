@@ -3,6 +3,7 @@
 #include "platform/services.h"
 #include "platform/textfile.h"
 
+#include <QLocale>
 #include <cmath>
 #include <utility>
 
@@ -41,6 +42,45 @@ QString circled(int i)
     return numbers.mid(i - 1, 1);
 }
 
+// The text of a question item.  An unquoted number is taken in plain
+// digits (012 gives "12"), also where it is too large to be written without
+// an exponent: a number written in digits keeps them, one written with an
+// exponent is written out in full.  An unquoted item too large for any
+// number stays as written.
+QString questionText(const Var& item, const QString& written)
+{
+    if (!item.isNumber())
+        return item.toText();
+    const double n = item.toDouble();
+    if (!std::isfinite(n))
+        return written;
+    const QString text = item.toText();
+    if (!text.contains(u'e', Qt::CaseInsensitive))
+        return text;
+    if (written.contains(u'e', Qt::CaseInsensitive))
+        return QString::number(n, 'f', QLocale::FloatingPointShortest);
+    // The digits as written, without a plus sign, leading zeros or zeros
+    // that end a fraction.
+    QString digits = written;
+    QString sign;
+    if (digits.startsWith(u'+') || digits.startsWith(u'-')) {
+        if (digits.front() == u'-')
+            sign = QStringLiteral("-");
+        digits.remove(0, 1);
+    }
+    if (digits.contains(u'.')) {
+        while (digits.endsWith(u'0'))
+            digits.chop(1);
+        if (digits.endsWith(u'.'))
+            digits.chop(1);
+    }
+    while (digits.size() > 1 && digits.front() == u'0' && digits[1] != u'.')
+        digits.remove(0, 1);
+    if (digits.startsWith(u'.'))
+        digits.prepend(u'0');
+    return sign + digits;
+}
+
 void moveCell(ModPrint::Row& row, int from, int to)
 {
     row[size_t(to)] = std::exchange(row[size_t(from)], QString());
@@ -53,13 +93,14 @@ std::vector<SheetLine> readSheetSource(const QString& path, const std::array<boo
     std::vector<SheetLine> taken;
     while (!in.atEnd()) {
         Var items[kItemsPerRecord];
-        for (Var& item : items)
-            item = in.next();
+        QString written[kItemsPerRecord];
+        for (int i = 0; i < kItemsPerRecord; ++i)
+            items[i] = in.next(&written[i]);
         const int level = levelOf(items[0]);
         if (level == 0 || !levelSelected[size_t(level)])
             continue;
-        // Var::toText gives a number in plain digits and an empty item as "".
-        taken.push_back({items[1].toText(), items[2].toText(), items[3].toText()});
+        taken.push_back({questionText(items[1], written[1]), questionText(items[2], written[2]),
+                         questionText(items[3], written[3])});
     }
     return taken;
 }

@@ -338,31 +338,6 @@ TEST_F(PrinterTest, KilledOrEmptyJobsSendNothing)
     EXPECT_EQ(pdf.jobs[0].pages, 1);
 }
 
-TEST_F(PrinterTest, AskedPaperSizeIsTakenOrRefused)
-{
-    const double w = 11906 * 1.03, h = 16838 * 1.03;
-    pdf.takesAnyPaper = false;
-    EXPECT_FALSE(printer().requestPaperSize(w, h));
-    EXPECT_NEAR(printer().paperWidth(), 11905.5, 0.1) << "a refusal keeps A4";
-    EXPECT_EQ(printer().paperSize(), 9);
-
-    pdf.takesAnyPaper = true;
-    EXPECT_FALSE(printer().requestPaperSize(0, h));
-    ASSERT_TRUE(printer().requestPaperSize(w, h));
-    EXPECT_DOUBLE_EQ(printer().paperWidth(), w);
-    EXPECT_DOUBLE_EQ(printer().paperHeight(), h);
-    drawSomething(QStringLiteral("大きめ"));
-    ASSERT_TRUE(printer().endDoc());
-    ASSERT_EQ(pdf.jobs.size(), 1u);
-    const QStringList size = pdfPageSize(pdf.jobs[0].file).split(u' ');
-    ASSERT_GE(size.size(), 3);
-    EXPECT_NEAR(size[0].toDouble(), w / 20, 0.5);
-    EXPECT_NEAR(size[2].toDouble(), h / 20, 0.5);
-
-    printer().setPaperSize(9);
-    EXPECT_NEAR(printer().paperWidth(), 11905.5, 0.1) << "a paper code replaces the asked size";
-}
-
 TEST_F(PrinterTest, WithoutAPrinterTheJobBecomesAPdfInTheDataRootsPrintFolder)
 {
     if (!QPrinterInfo::availablePrinters().isEmpty())

@@ -55,6 +55,7 @@ TEST(ItemReader, TrailingLineEndsAreTheEndAndReadingPastItFailsWithTheLine)
     } catch (const DataFileError& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("f.txt")));
         EXPECT_TRUE(e.message().contains(QStringLiteral("項目が足りません")));
+        EXPECT_EQ(e.line(), 3) << "the line of the last item, not one past the file's end";
     }
 }
 

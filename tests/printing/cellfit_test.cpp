@@ -70,7 +70,7 @@ TEST(CellFit, SizesOnA4InBothModes)
         const double room = kRowShare * scale * kA4Height;
         auto pitch = [scale](int size) { return size * 25.0 * scale; };
         for (const Case& c : cases) {
-            const CellFit fit = fitCell(box, QString::fromUtf8(c.text), c.width, room, pitch);
+            const CellFit fit = fitCell(box, QString::fromUtf8(c.text), c.width, {room, room}, pitch);
             EXPECT_EQ(fit.size, c.size) << c.text << " at " << scale;
             EXPECT_EQ(fit.lines.size(), c.lines) << c.text;
             EXPECT_EQ(fit.lines.join(QString()), QString::fromUtf8(c.text));
@@ -90,6 +90,43 @@ TEST(CellFit, LinesBreakWhereTheDisplayLineChanges)
     EXPECT_LE(lines[0].size(), 23);
     EXPECT_GE(lines[0].size(), 20);
     EXPECT_EQ(box.breakLines(QString(), 1000, 13, 40).lines, QStringList{QString()});
+}
+
+TEST(CellFit, EachLineBreakStartsALineThatTheFittingCounts)
+{
+    // A spreadsheet's line break in a cell, LF or CR LF (a lone CR too),
+    // starts a new line; a break at the end starts none.  Lines are the
+    // texts between the breaks, as drawn.
+    const double column = 0.95 * 0.55 * kA4Width;
+    const CellRoom row{kRowShare * kA4Height, (kRowShare - 0.01) * kA4Height};
+    QStringList many;
+    for (int i = 1; i <= 42; ++i)
+        many << QString::number(i);
+    struct Case { QString text; int size; QStringList lines; };
+    const Case cases[] = {
+        {QStringLiteral("東京\n大阪\n名古屋"), 10, {"東京", "大阪", "名古屋"}},
+        {QStringLiteral("東京\r\n大阪\r\n名古屋"), 10, {"東京", "大阪", "名古屋"}},
+        {QStringLiteral("東京\r大阪"), 13, {"東京", "大阪"}},
+        {QStringLiteral("東京\r\n\r\n大阪"), 10, {"東京", "", "大阪"}},
+        {QStringLiteral("東京\r\n"), 20, {"東京"}},
+        {QStringLiteral("\n"), 20, {""}},
+        // Forty-two lines fit at no size: at size 1, the 33 lines that end
+        // above the rule below the row.
+        {many.join(QStringLiteral("\r\n")), 1, many.mid(0, 33)},
+    };
+    TextLayoutBreaker box{QFont(uiFontFamily())};
+    for (const Case& c : cases) {
+        const CellFit fit = fitCell(box, c.text, column, row, [](int size) { return size * 25.0; });
+        EXPECT_EQ(fit.size, c.size) << c.text.toStdString();
+        EXPECT_EQ(fit.lines, c.lines) << c.text.toStdString();
+    }
+    // A break inside a text that also wraps: the wrapped lines, then the
+    // line after the break.
+    const QString wrapped = kLong.left(40) + QStringLiteral("\r\n東京");
+    const QStringList lines = box.breakLines(wrapped, 23.5 * 260, 13, 40).lines;
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0] + lines[1], kLong.left(40));
+    EXPECT_EQ(lines[2], QStringLiteral("東京"));
 }
 
 TEST(CellFit, GivesTheSizeOfTheOnePointSearchWithFewMeasurements)
@@ -112,7 +149,7 @@ TEST(CellFit, GivesTheSizeOfTheOnePointSearchWithFewMeasurements)
             for (int length = 0; length <= source.size(); length += 3) {
                 const QString text = source.left(length);
                 long before = box.layouts();
-                const CellFit fit = fitCell(box, text, width, room, pitch);
+                const CellFit fit = fitCell(box, text, width, {room, room}, pitch);
                 layouts += box.layouts() - before;
                 ++cells;
                 before = box.layouts();
@@ -135,12 +172,15 @@ TEST(CellFit, GivesTheSizeOfTheOnePointSearchWithFewMeasurements)
 
 TEST(CellFit, WhatFitsAtNoSizeIsCutAtSizeOne)
 {
-    struct Case { const char* what; int lines; double room; int kept; };
+    struct Case { const char* what; int lines; CellRoom room; int kept; };
     const Case cases[] = {
         // 45 lines in an A4 row: at size 1, 39 lines and the spare one fit.
-        {"too many lines for the row", 45, 1010.28, 39},
+        {"too many lines for the row", 45, {1010.28, 1010.28}, 39},
+        // The same row whose text starts 1 % of the page below the rule
+        // above it: 33 lines end above the rule below.
+        {"lines kept above the rule below", 45, {1010.28, 841.9}, 33},
         // A row with room for hundreds of lines still keeps at most 40.
-        {"more lines than the steps hold", 41, 1e6, 40},
+        {"more lines than the steps hold", 41, {1e6, 1e6}, 40},
     };
     for (const Case& c : cases) {
         ScriptedBreaker b([&c](int) { return c.lines; });
@@ -153,7 +193,7 @@ TEST(CellFit, WhatFitsAtNoSizeIsCutAtSizeOne)
     }
     // 40 lines fit when the row has room for them.
     ScriptedBreaker forty([](int) { return 40; });
-    const CellFit fit = fitCell(forty, QStringLiteral("x"), 100, 1e6, [](int size) { return size * 25.0; });
+    const CellFit fit = fitCell(forty, QStringLiteral("x"), 100, {1e6, 1e6}, [](int size) { return size * 25.0; });
     EXPECT_EQ(fit.size, 50);
     EXPECT_FALSE(fit.cut);
 }
@@ -162,7 +202,7 @@ TEST(CellFit, EachAttemptIsAnnounced)
 {
     ScriptedBreaker b([](int size) { return size > 15 ? 3 : 2; });
     int announced = 0;
-    const CellFit fit = fitCell(b, QStringLiteral("x"), 100, 1010.28, [](int size) { return size * 25.0; },
+    const CellFit fit = fitCell(b, QStringLiteral("x"), 100, {1010.28, 1010.28}, [](int size) { return size * 25.0; },
                                 [&announced] { ++announced; });
     EXPECT_EQ(fit.size, 13);
     EXPECT_EQ(announced, b.calls);

@@ -15,6 +15,7 @@
 #include <QFontInfo>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <functional>
 
 namespace {
 constexpr double kA4Width = 11906;    // twips
@@ -143,37 +144,111 @@ TEST_F(Preview, PrintSendsOnePageEachPressAndRedrawsThePreview)
     EXPECT_TRUE(f->Command9->isEnabled());
 }
 
-TEST_F(Preview, ThePrintRunMeasuresOnThePaperThePrinterTook)
+TEST_F(Preview, ThePrintRunMeasuresAndPrintsOnA4EvenWhereThePrinterTakesLargerPaper)
 {
     // Sixteen full-width characters: 16 em at size 20 is 6,400 twips, wider
     // than column 2's box on A4 (0.95 × 0.55 × A4's width, 6,221) and
-    // narrower than that box on the paper 3 % larger (6,408).  The preview
-    // fits the text on one line at 19; a print run on the larger paper
-    // keeps it on one line at 20, one on A4 sizes it as the preview does.
+    // narrower than that box on a paper 3 % larger (6,408).  The preview
+    // fits the text on one line at 19, and so does the print run: what is
+    // measured is what is drawn, on A4, although the PDF file (as queues
+    // that take custom sizes) could have any paper.
     const QString text = QStringLiteral("一二三四五六七八九十一二三四五六");
-    struct Case { bool takesLargerPaper; int printed; };
-    for (const Case c : {Case{true, 20}, Case{false, 19}}) {
-        SCOPED_TRACE(c.takesLargerPaper);
-        pdf.takesAnyPaper = c.takesLargerPaper;
-        frmPrint* f = open({{text, QString(), QString()}});
-        EXPECT_EQ(f->cellSize(1, 2), 19);
-        // Cell (1, 3) comes next: at its yield cell (1, 2) has its size.
-        int printed = 0;
-        services().duringYield = [&] {
-            if (f->page().printMode && printed == 0 && f->cellSize(1, 2) != 0)
-                printed = f->cellSize(1, 2);
-        };
-        f->Command9_Click();
-        services().duringYield = nullptr;
-        EXPECT_EQ(printed, c.printed);
-        EXPECT_EQ(f->cellSize(1, 2), 19) << "the preview again";
-        ASSERT_FALSE(pdf.jobs.empty());
-        if (!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
-            const QString paper = pdfPageSize(pdf.jobs.back().file);
-            EXPECT_EQ(paper.contains(QStringLiteral("(A4)")), !c.takesLargerPaper) << paper.toStdString();
+    frmPrint* f = open({{text, QString(), QString()}});
+    EXPECT_EQ(f->cellSize(1, 2), 19);
+    // Cell (1, 3) comes next: at its yield cell (1, 2) has its size.
+    int printed = 0;
+    services().duringYield = [&] {
+        if (f->page().printMode && printed == 0 && f->cellSize(1, 2) != 0)
+            printed = f->cellSize(1, 2);
+    };
+    f->Command9_Click();
+    services().duringYield = nullptr;
+    EXPECT_EQ(printed, 19);
+    EXPECT_EQ(f->cellSize(1, 2), 19) << "the preview again";
+    ASSERT_EQ(pdf.jobs.size(), 1u);
+    EXPECT_EQ(pdfPageSize(pdf.jobs[0].file).toStdString(), "595 x 842 pts (A4)");
+}
+
+TEST_F(Preview, PrintedTextStaysWithinItsColumnInTheNarrowColumnModes)
+{
+    // Fourteen full-width characters and a digit, 7.25 em: at size 4 that is
+    // 1,160 twips, a line that fills the box of a narrow column (0.1 of the
+    // page) measured on a paper 3 % larger (0.95 × 0.1 × 1.03 × A4's width,
+    // 1,165) but not the box on A4 (1,131).  Drawn at 0.89 × 4 points in a
+    // column of 0.1 × 0.89 × 1.06 of A4's width, such a line would reach
+    // over the rule on its right by some 0.6 mm.
+    const QString line = QStringLiteral("あいうえおかきくけこさしすせ1");
+    const QString text = line.repeated(8);
+    std::vector<SheetLine> lines(15, SheetLine{QStringLiteral("一"), text, text});
+    const PrintedA4 a4{300};
+    // Mode 5 moves texts 2 and 3 into the narrow columns 5 and 6.
+    frmPrint* f = open(lines, ModeTwoSayings);
+    f->Command9_Click();
+    ASSERT_EQ(pdf.jobs.size(), 1u);
+    const QImage page = printedPage(pdf.jobs[0].file, path(QStringLiteral("narrow")), int(a4.dpi));
+    ASSERT_FALSE(page.isNull());
+    // Right of each rule, before the next column's text begins (1 % of the
+    // page to the right), nothing but the rule: no text of the column to the
+    // left reaches over it.
+    for (int r = 0; r <= 15; ++r) {
+        const int top = int(std::ceil(a4.y(300 + 600 * r))) + 3;
+        const int bottom = int(std::floor(a4.y(900 + 600 * r))) - 3;
+        for (double edge : {500, 4000, 6000, 8000, 9000, 10000}) {
+            const int from = int(std::ceil(a4.x(edge))) + 3;
+            EXPECT_EQ(inkIn(page, from, int(std::floor(a4.x(edge + 80))), top, bottom), 0)
+                << "row " << r << ", the rule at " << edge;
         }
-        f->Command8_Click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_GT(inkIn(page, int(a4.x(8100)), int(a4.x(8900)), int(a4.y(900)), int(a4.y(9900))), 0)
+        << "the narrow column holds text";
+}
+
+TEST_F(Preview, ALineBreakInACellStartsALineAndTheTextStaysInItsRow)
+{
+    // A spreadsheet writes a line break inside a cell as LF, or CR LF,
+    // within the quotes.
+    QStringList many;
+    for (int i = 1; i <= 42; ++i)
+        many << QString::number(i);
+    writeSource({QStringLiteral("1,\"東京\n大阪\n名古屋\",\"\",\"\",,,,,"),
+                 QStringLiteral("1,\"%1\",\"\",\"\",,,,,").arg(many.join(QStringLiteral("\r\n")))});
+    std::array<bool, 9> levelOne{};
+    levelOne[1] = true;
+    std::vector<SheetLine> lines = readSheetSource(path(QStringLiteral("prog/Talvora/プロト.csv")), levelOne);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0][0], QStringLiteral("東京\n大阪\n名古屋"));
+    EXPECT_EQ(lines[1][0], many.join(QStringLiteral("\r\n")));
+
+    frmPrint* f = open(lines);
+    EXPECT_EQ(f->cellSize(1, 2), 10) << "three lines";
+    EXPECT_EQ(f->cellSize(2, 2), 1) << "forty-two lines fit at no size";
+    f->Command9_Click();
+    ASSERT_EQ(pdf.jobs.size(), 1u);
+
+    // Column 2 (0.05 .. 0.6) on the preview and on paper: the three lines
+    // of row 1 one pitch of size 10 apart, and nothing in rows 3 to 15.
+    struct Surface { const char* what; QImage image; std::function<double(double)> x, y; };
+    const double w = f->page().W / 15, h = f->page().H / 15;
+    const PrintedA4 a4;
+    const Surface surfaces[] = {
+        {"preview", f->Picture1->image(), [w](double u) { return w * (0.005 + u / 10000); },
+         [h](double u) { return h * u / 10000; }},
+        {"paper", printedPage(pdf.jobs[0].file, path(QStringLiteral("breaks")), int(a4.dpi)),
+         [a4](double u) { return a4.x(u); }, [a4](double u) { return a4.y(u); }},
+    };
+    const double pitch = 10 * 25 * 10000 / kA4Height;   // page units
+    for (const Surface& s : surfaces) {
+        SCOPED_TRACE(s.what);
+        ASSERT_FALSE(s.image.isNull());
+        const int left = int(std::ceil(s.x(500))) + 2, right = int(std::floor(s.x(6000))) - 2;
+        for (int n = 0; n < 3; ++n)
+            EXPECT_GT(inkIn(s.image, left, right, int(s.y(1000 + n * pitch)), int(s.y(1000 + (n + 0.8) * pitch))), 0)
+                << "line " << n + 1;
+        for (int r = 3; r <= 15; ++r)
+            EXPECT_EQ(inkIn(s.image, left, right, int(std::ceil(s.y(300 + 600 * r))) + 2,
+                            int(std::floor(s.y(900 + 600 * r))) - 2),
+                      0)
+                << "row " << r;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -92,26 +93,56 @@ inline std::vector<int> darkRun(const QImage& image, bool down, int at, int from
     return hits;
 }
 
+// Dark pixels in the rectangle of columns x0..x1 and rows y0..y1 (inclusive),
+// clipped to the image.
+inline int inkIn(const QImage& image, int x0, int x1, int y0, int y1)
+{
+    int n = 0;
+    for (int y = std::max(y0, 0); y <= std::min(y1, image.height() - 1); ++y)
+        for (int x = std::max(x0, 0); x <= std::min(x1, image.width() - 1); ++x)
+            n += dark(image, x, y) ? 1 : 0;
+    return n;
+}
+
+// The first page of a printed PDF rasterised in grey at `dpi`; a null image
+// when pdftoppm cannot make it.
+inline QImage printedPage(const QString& pdfFile, const QString& imageBase, int dpi)
+{
+    const int rc = QProcess::execute(QStringLiteral("pdftoppm"),
+                                     {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"),
+                                      QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
+                                      QStringLiteral("-l"), QStringLiteral("1"), pdfFile, imageBase});
+    return rc == 0 ? QImage(imageBase + QStringLiteral(".pgm")) : QImage();
+}
+
+// Where the print run's page mapping puts page units on an A4 page
+// rasterised at `dpi`, in pixels: the printer's fixed margin, then 0.89 of
+// 1.06 × the paper's width and 1.05 × its height.
+struct PrintedA4 {
+    static constexpr double kWidth = 11906, kHeight = 16838;   // twips
+    double dpi = 150;
+    double twipsPerPixel() const { return 1440 / dpi; }
+    double x(double units) const
+    {
+        return (Printer::marginTwips + 0.89 * 1.06 * kWidth * (0.005 + units / 10000)) / twipsPerPixel();
+    }
+    double y(double units) const { return (Printer::marginTwips + 0.89 * 1.05 * kHeight * units / 10000) / twipsPerPixel(); }
+};
+
 // Rasterises the first page of a printed worksheet at 150 dpi (one pixel is
 // 9.6 twips, four printer pixels of 600 dpi one) and checks the ruled table
-// where the page mapping puts it on a paper 3 % larger than A4: the 17
-// horizontal rules down an empty stretch of the last column, each at most
-// two pixels thick, and the vertical rules at `edges` (page units).
+// where the page mapping puts it on A4: the 17 horizontal rules down an
+// empty stretch of the last column, each at most two pixels thick, and the
+// vertical rules at `edges` (page units).
 inline void expectPrintedTable(const QString& pdfFile, const QString& imageBase, const std::vector<double>& edges)
 {
-    constexpr double kA4Width = 11906, kA4Height = 16838;   // twips
-    ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
-                                {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-gray"),
-                                 QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
-                                 QStringLiteral("-l"), QStringLiteral("1"), pdfFile, imageBase}),
-              0);
-    const QImage page(imageBase + QStringLiteral(".pgm"));
+    const PrintedA4 a4;
+    const QImage page = printedPage(pdfFile, imageBase, int(a4.dpi));
     ASSERT_FALSE(page.isNull());
-    EXPECT_NEAR(page.width(), 1.03 * kA4Width / 9.6, 2);
-    EXPECT_NEAR(page.height(), 1.03 * kA4Height / 9.6, 2);
-    const double margin = Printer::marginTwips;
-    auto X = [&](double x) { return (margin + 0.89 * 1.06 * kA4Width * (0.005 + x / 10000)) / 9.6; };
-    auto Y = [&](double y) { return (margin + 0.89 * 1.05 * kA4Height * y / 10000) / 9.6; };
+    EXPECT_NEAR(page.width(), PrintedA4::kWidth / a4.twipsPerPixel(), 2);
+    EXPECT_NEAR(page.height(), PrintedA4::kHeight / a4.twipsPerPixel(), 2);
+    auto X = [&](double x) { return a4.x(x); };
+    auto Y = [&](double y) { return a4.y(y); };
 
     const std::vector<int> rows = darkRun(page, true, int(std::lround(X(9500))), 0, page.height());
     std::vector<int> expected;

@@ -118,6 +118,10 @@ TEST_F(Sheet, SourceLinesOfTheChosenLevelsInFileOrder)
         QStringLiteral("1,\"一の二\",\"た\",\"ち\",1,1,1,1,1"),
         // An unquoted number is taken in plain digits; a quoted one as written.
         QStringLiteral("2,012,\"012\",,,,,,"),
+        // Plain digits also where the number is too large for a double's
+        // own text; the text as written where it is no finite number.
+        QStringLiteral("4,12345678901234567890,-0012345678901234567890.50,1.5e20,,,,,"),
+        QStringLiteral("4,1e999,-1e999,0.000000000000000000015,,,,,"),
         QStringLiteral("3,\"三の二\",\"な\",\"に\",,,,,"),
     });
     const QString file = path(QStringLiteral("prog/Talvora/プロト.csv"));
@@ -127,7 +131,9 @@ TEST_F(Sheet, SourceLinesOfTheChosenLevelsInFileOrder)
         {levels({2}), {{"二の一", "か", "き"}, {"12", "012", ""}}},
         {levels({1, 3}), {{"一の一", "い", "う"}, {"三の一", "さ", "し"}, {"一の二", "た", "ち"}, {"三の二", "な", "に"}}},
         {levels({}), {}},
-        {levels({4, 5, 6, 7, 8}), {}},
+        {levels({4}), {{"12345678901234567890", "-12345678901234567890.5", "150000000000000000000"},
+                       {"1e999", "-1e999", "0.000000000000000000015"}}},
+        {levels({5, 6, 7, 8}), {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(readSheetSource(file, c.chosen), c.lines);
@@ -149,15 +155,26 @@ TEST_F(Sheet, RecordsWhoseLevelIsNotOneToEightArePassedOver)
     EXPECT_EQ(taken, (std::vector<SheetLine>{{"eight", "", ""}, {"quoted eight", "", ""}}));
 }
 
-TEST_F(Sheet, ARecordCutShortIsAnErrorNamingTheFile)
+TEST_F(Sheet, ARecordCutShortIsAnErrorNamingTheFileAndTheShortLine)
 {
-    writeSource({record(1, "a", "b", "c"), QStringLiteral("1,\"b\",\"c\"")});
     const QString file = path(QStringLiteral("prog/Talvora/プロト.csv"));
-    try {
-        readSheetSource(file, levels({1}));
-        FAIL() << "no error";
-    } catch (const DataFileError& e) {
-        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(file))) << e.message().toStdString();
+    struct Case { const char* source; int line; };
+    const Case cases[] = {
+        {"1,\"a\",\"b\",\"c\",,,,,\r\n1,\"b\",\"c\"\r\n", 2},   // the second of two lines is short
+        {"1,\"a\",\"b\",\"c\",,,,,\r\n1,\"b\",\"c\"", 2},         // without its line end
+        {"1,\"a\",\"b\",\"c\",,,,,\r\n1,\"b\nc\",\"d\"\r\n", 3}, // a text over two lines
+        {"1,\"a\"\r\n", 1},
+    };
+    for (const Case& c : cases) {
+        writeFile(QStringLiteral("prog/Talvora/プロト.csv"), QString::fromUtf8(c.source));
+        try {
+            readSheetSource(file, levels({1}));
+            ADD_FAILURE() << "no error: " << c.source;
+        } catch (const DataFileError& e) {
+            EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(file))) << e.message().toStdString();
+            EXPECT_EQ(e.line(), c.line) << c.source;
+            EXPECT_TRUE(e.message().contains(QStringLiteral("%1行目").arg(c.line))) << e.message().toStdString();
+        }
     }
     EXPECT_THROW(readSheetSource(path(QStringLiteral("prog/Talvora/ない.csv")), levels({1})), DataFileError);
 }

@@ -22,21 +22,18 @@ PdfPrinter::PdfPrinter(const QString& folder)
 
     Services& s = services();
     previousOpen_ = s.openPrintJob;
-    previousTakes_ = s.printerTakesPaper;
     s.openPrintJob = [this, folder](const QString& name) {
         PrintTarget t = pdfPrintTarget(folder, name);
         const QString file = t.pdfFile;
         t.sent = [this, file, name](int pages) { jobs.push_back({file, pages, name}); };
         return t;
     };
-    s.printerTakesPaper = [this](double, double) { return takesAnyPaper; };
 }
 
 PdfPrinter::~PdfPrinter()
 {
     printer().killDoc();
     services().openPrintJob = previousOpen_;
-    services().printerTakesPaper = previousTakes_;
 }
 
 namespace {

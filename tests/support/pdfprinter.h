@@ -30,12 +30,9 @@ public:
 
     // Jobs sent whole, in order.
     std::vector<PrintedJob> jobs;
-    // Whether a paper size asked for by requestPaperSize() is taken.
-    bool takesAnyPaper = true;
 
 private:
     std::function<PrintTarget(const QString&)> previousOpen_;
-    std::function<bool(double, double)> previousTakes_;
 };
 
 // Page count of a PDF file by pdfinfo; -1 when it cannot be read.

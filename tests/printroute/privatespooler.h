@@ -1,0 +1,61 @@
+#pragma once
+// A print spooler of the test's own: CUPS's scheduler started in the
+// foreground with its configuration, socket, spool and logs in a temporary
+// folder of its own, and one queue, the default printer, that writes what
+// it is sent to a file in that folder.  The queue's printer description
+// takes PDF as it is and any paper size (as PDF print queues do).  It keeps
+// each job's document in the spool after printing, so that every job of a
+// run can be read back; the queue's file holds the last one.
+//
+//     PrivateSpooler spooler;
+//     if (!spooler.start())
+//         GTEST_SKIP() << spooler.whyNot().toStdString();
+//     ... print through the program's real printer seam ...
+//     ASSERT_TRUE(spooler.waitForJobs(3)) << spooler.whyNot().toStdString();
+//
+// The test program talks to it through CUPS_SERVER, set by start() for this
+// process only; a system scheduler is never touched.  The scheduler ends
+// with this object, and with the test program if that dies first.
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <optional>
+
+class PrivateSpooler {
+public:
+    PrivateSpooler();
+    ~PrivateSpooler();
+    PrivateSpooler(const PrivateSpooler&) = delete;
+    PrivateSpooler& operator=(const PrivateSpooler&) = delete;
+
+    // Starts the scheduler and waits until it serves the queue as the
+    // default printer; false, and whyNot() says why, when no scheduler can
+    // be started here.
+    bool start();
+    // Waits until `jobs` jobs have left the queue and none is pending;
+    // false, and whyNot() says why, when they do not.
+    bool waitForJobs(int jobs);
+    QString whyNot() const { return why_; }
+
+    // The documents of the jobs sent, in the order they came.
+    QStringList documents() const;
+    // The file the queue writes.
+    QString output() const;
+    static constexpr const char* queue = "schoolpdf";
+
+private:
+    // Runs one of CUPS's client programs against this scheduler: its
+    // standard output, or nothing when it failed.
+    std::optional<QString> client(const QString& program, const QStringList& args) const;
+    QString logTail() const;
+    bool writeConfiguration();
+    QString path(const QString& rel) const;
+
+    QTemporaryDir dir_;
+    QString folder_;
+    QString socket_;
+    QProcess cupsd_;
+    QString why_;
+    bool started_ = false;
+};
