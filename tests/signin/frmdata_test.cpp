@@ -5,7 +5,10 @@
 #include "foundation/gradefile.h"
 #include "foundation/state.h"
 #include "platform/forms.h"
+#include "foundation/helpers.h"
+#include "platform/inputhold.h"
 #include "support/fakes.h"
+#include "support/lockholder.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -19,6 +22,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 QString rosterLine(int n, int year, const QString& name, int flag = 0)
@@ -165,6 +170,55 @@ TEST_F(FrmDataTest, ADoubleClickOpensThePanelAndAClickOrAnotherLineClosesIt)
     QCoreApplication::sendEvent(f->List1, &down);
     EXPECT_EQ(f->currentLine(), 2);
     EXPECT_TRUE(f->Picture3->isHidden());
+}
+
+// A double-click reads its record under the grade file's lock and waits
+// while another machine holds it.  A second double-click meanwhile opens its
+// own line after the first has opened, and nothing reads as a change made
+// by another machine; with the file free the same clicks do the same.
+TEST_F(FrmDataTest, DoubleClicksWhileAnotherMachineHoldsTheGradeFileOpenTheirLinesInOrder)
+{
+    gradeFileRetryWait = [](int) { waitWhileYielding(20); };
+    for (const bool busy : {true, false}) {
+        SCOPED_TRACE(busy ? "grade file held" : "grade file free");
+        messages.clear();
+        FrmData* f = open();
+        QWidget* view = f->List1->viewport();
+        // As the window system sends a double-click: press, release,
+        // press, double-click, release.
+        auto doubleClick = [&](int line) {
+            const QPoint at = f->List1->visualRect(f->List1->model()->index(line, 0)).center();
+            QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at);
+        };
+        std::unique_ptr<QProcess> holder;
+        if (busy)
+            holder = holdGradeFileLock(G.progDataFolder);
+        bool clicked = false;
+        QTimer::singleShot(0, [&] {
+            if (holder)
+                releaseGradeFileLock(*holder);
+            doubleClick(2);
+            clicked = true;
+        });
+        doubleClick(0);
+        while (!clicked || inputHeld())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0].text.toStdString());
+        EXPECT_EQ(f->selectedRecord, 4);
+        EXPECT_EQ(f->Text1_1->text(), QStringLiteral("90000"));
+        EXPECT_FALSE(f->Picture3->isHidden());
+        if (holder) {
+            EXPECT_TRUE(holder->state() == QProcess::NotRunning || holder->waitForFinished(10000));
+            EXPECT_EQ(holder->exitCode(), 0);
+        }
+        Forms::unload(f);
+        QCoreApplication::processEvents();
+    }
+    gradeFileRetryWait = waitWhileYielding;
 }
 
 TEST_F(FrmDataTest, GradeLabelsFollowTheSchoolYearOfSignIn)

@@ -8,8 +8,11 @@
 #include "foundation/settings.h"
 #include "foundation/state.h"
 #include "platform/forms.h"
+#include "foundation/helpers.h"
+#include "platform/inputhold.h"
 #include "platform/textfile.h"
 #include "support/fakes.h"
+#include "support/lockholder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +23,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 class StepMenuStandIn : public Form {
@@ -181,6 +186,60 @@ TEST_F(FrmTimeDataTest, TheKeysOfTheEditBox)
     f->MSFlexGrid1_Click(2, 0);
     EXPECT_EQ(f->currentRow(), 4);
     EXPECT_EQ(f->currentColumn(), 3);
+}
+
+// Every key rebuilds the spread, whose read waits while another machine
+// holds the grade file.  Keys typed meanwhile (as the window system delivers
+// them) are handled after the key that waits, in their order; with the file
+// free they are handled the same.
+TEST_F(FrmTimeDataTest, KeysTypedWhileAnotherMachineHoldsTheGradeFileAreHandledInOrder)
+{
+    gradeFileRetryWait = [](int) { waitWhileYielding(20); };
+    struct Case {
+        QString first;
+        std::vector<int> meanwhile;
+        int rowAfter;
+        QString row2, row3;
+    };
+    const Case cases[] = {
+        {QStringLiteral("5"), {Qt::Key_Down}, 3, QStringLiteral("705"), QStringLiteral("80")},
+        {QStringLiteral("1"), {Qt::Key_2}, 2, QStringLiteral("7012"), QStringLiteral("80")},
+        {QStringLiteral("9"), {Qt::Key_Down, Qt::Key_4}, 3, QStringLiteral("709"), QStringLiteral("804")},
+    };
+    for (const bool busy : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.row2.toStdString() + (busy ? " (grade file held)" : " (grade file free)"));
+            writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), kTable);
+            FrmTimeData* f = open();
+            f->MSFlexGrid1_Click(2, 1);
+            std::unique_ptr<QProcess> holder;
+            if (busy)
+                holder = holdGradeFileLock(G.progDataFolder);
+            bool typed = false;
+            QTimer::singleShot(0, [&] {
+                if (holder)
+                    releaseGradeFileLock(*holder);
+                for (int k : c.meanwhile)
+                    QTest::keyClick(f->Gridinputtext, Qt::Key(k));
+                typed = true;
+            });
+            QTest::keyClicks(f->Gridinputtext, c.first);
+            while (!typed || inputHeld())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            EXPECT_EQ(f->cellText(2, 1), c.row2);
+            EXPECT_EQ(f->cellText(3, 1), c.row3);
+            EXPECT_EQ(f->currentRow(), c.rowAfter);
+            EXPECT_TRUE(f->Picture3->List3->item(0)->text().startsWith(QStringLiteral("レベル%1 ").arg(c.rowAfter)));
+            EXPECT_TRUE(messages.empty());
+            if (holder) {
+                EXPECT_TRUE(holder->state() == QProcess::NotRunning || holder->waitForFinished(10000));
+                EXPECT_EQ(holder->exitCode(), 0);
+            }
+            Forms::unload(f);
+            QCoreApplication::processEvents();
+        }
+    }
+    gradeFileRetryWait = waitWhileYielding;
 }
 
 TEST_F(FrmTimeDataTest, ShiftDownCopiesWithoutMarkingAndLeavingAsksNothing)
