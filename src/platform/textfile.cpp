@@ -431,8 +431,14 @@ void replaceFile(const QString& path, const QByteArray& bytes)
     struct stat old;
     const bool existed = ::stat(name.constData(), &old) == 0;
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw DataFileError(path, QStringLiteral("一時ファイルを作れません（%1）。").arg(systemReason(errno)));
+    if (!f.open(QIODevice::WriteOnly)) {
+        const int err = errno;
+        // A file that may not be written is not replaced either, though a
+        // temporary file beside it could be made.
+        if (existed && ::access(name.constData(), W_OK) != 0)
+            throw DataFileError(path, QStringLiteral("ファイルを置き換えられません（%1）。").arg(systemReason(errno)));
+        throw DataFileError(path, QStringLiteral("一時ファイルを作れません（%1）。").arg(systemReason(err)));
+    }
     // The new file keeps the old one's permissions (a shared 664 stays 664).
     if (existed)
         ::fchmod(f.handle(), old.st_mode & 07777);
