@@ -16,9 +16,9 @@
 #include <cerrno>
 #include "systemreason.h"
 
-DataFileError::DataFileError(const QString& path, const QString& reason, int line)
+DataFileError::DataFileError(const QString& path, const QString& reason, int line, int item)
     : std::runtime_error((path + QStringLiteral(": ") + reason).toStdString()),
-      path_(path), reason_(reason), line_(line)
+      path_(path), reason_(reason), line_(line), item_(item)
 {
 }
 
@@ -251,7 +251,7 @@ ItemReader::ItemReader(const QString& text, const QString& pathForMessages)
 
 void ItemReader::fail(const QString& reason) const
 {
-    throw DataFileError(path_, reason, itemLine_ > 0 ? itemLine_ : curLine_);
+    throw DataFileError(path_, reason, itemLine_ > 0 ? itemLine_ : curLine_, itemLine_ > 0 ? itemOnLine_ : 0);
 }
 
 void ItemReader::skipBlanks()
@@ -291,7 +291,10 @@ Var ItemReader::next(QString* asText)
     skipBlanks();
     // An item that starts at a line end is empty: an empty line between
     // items is an empty item, as the runtime writes one.
+    if (itemLine_ != curLine_)
+        itemsOnLine_ = 0;
     itemLine_ = curLine_;
+    itemOnLine_ = ++itemsOnLine_;
     Var value;
     if (pos_ < text_.size() && text_[pos_] == u'"') {
         const qsizetype close = text_.indexOf(u'"', pos_ + 1);

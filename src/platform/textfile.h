@@ -13,10 +13,12 @@
 // message is Japanese and names the file, so a teacher can mend it by hand.
 class DataFileError : public std::runtime_error {
 public:
-    DataFileError(const QString& path, const QString& reason, int line = 0);
+    DataFileError(const QString& path, const QString& reason, int line = 0, int item = 0);
     QString path() const { return path_; }
     QString reason() const { return reason_; }
     int line() const { return line_; }
+    // The item's place on its line (from 1), 0 when no item is meant.
+    int item() const { return item_; }
     // "ファイル「…」を読み込めません。" with the line and the reason.
     QString message() const;
     // Same text, for files that were being written.
@@ -25,6 +27,7 @@ public:
 private:
     QString path_, reason_;
     int line_;
+    int item_;
 };
 
 namespace cp932 {
@@ -78,9 +81,12 @@ public:
     // unquoted 00012 stays "00012".
     QString nextText();
 
-    // Line (from 1) on which the last item read starts.
+    // Line (from 1) on which the last item read starts, and its place on
+    // that line (from 1).
     int line() const { return itemLine_; }
+    int item() const { return itemOnLine_; }
     const QString& path() const { return path_; }
+    // Throws DataFileError for the last item read, with its line and place.
     [[noreturn]] void fail(const QString& reason) const;
 
 private:
@@ -88,6 +94,8 @@ private:
     qsizetype pos_ = 0;
     int curLine_ = 1;
     int itemLine_ = 0;
+    int itemOnLine_ = 0;
+    int itemsOnLine_ = 0;
     bool afterComma_ = false;
     void skipBlanks();
 };

@@ -97,7 +97,8 @@ std::optional<QString> standardsSaveProblem(const std::vector<QStringList>& rows
             .arg(kMaxStep);
     const QStringList captions = standardsCaptions();
     auto where = [&](int row, int column) {
-        const QString caption = column <= captions.size() ? QStringLiteral("「%1」").arg(captions[column - 1]) : QString();
+        const QString caption = column >= 1 && column <= captions.size()
+            ? QStringLiteral("「%1」").arg(captions[column - 1]) : QString();
         return QStringLiteral("レベル%1の%2列目%3").arg(row).arg(column).arg(caption);
     };
     for (int r = 0; r < int(rows.size()); ++r) {
@@ -115,7 +116,9 @@ std::optional<QString> standardsSaveProblem(const std::vector<QStringList>& rows
         if (parsed)
             *parsed = std::move(table);
     } catch (const DataFileError& e) {
-        return QStringLiteral("レベル%1の行を読み込めなくなります（%2）。記録しませんでした。").arg(e.line() - 1).arg(e.reason());
+        // The file's line 1 is the captions: line n holds level n − 1.
+        return where(e.line() - 1, e.item()) + QStringLiteral("の値は読み込めません。") + e.reason()
+            + QStringLiteral("記録しませんでした。");
     }
     return std::nullopt;
 }
