@@ -234,7 +234,12 @@ ItemReader ItemReader::open(const QString& path)
 
 QString readDataFileText(const QString& path)
 {
-    const QByteArray bytes = cp932::beforeEndMark(readDataFile(path));
+    return dataFileText(readDataFile(path), path);
+}
+
+QString dataFileText(const QByteArray& fileBytes, const QString& path)
+{
+    const QByteArray bytes = cp932::beforeEndMark(fileBytes);
     qsizetype bad = 0;
     auto text = cp932::decode(bytes, &bad);
     if (!text) {
@@ -462,11 +467,12 @@ void replaceFile(const QString& path, const QByteArray& bytes)
     }
 }
 
-void replaceTextFile(const QString& path, const QString& text)
+QByteArray replaceTextFile(const QString& path, const QString& text)
 {
     QChar bad;
     const auto bytes = cp932::encode(text, &bad);
     if (!bytes)
         throw DataFileError(path, QStringLiteral("文字「%1」は Shift_JIS（CP932）で保存できません。").arg(bad));
     replaceFile(path, *bytes);
+    return *bytes;
 }

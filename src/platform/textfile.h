@@ -53,6 +53,8 @@ QByteArray readDataFile(const QString& path);
 // mark; throws DataFileError when it is missing, unreadable, not a regular
 // file or not CP932.
 QString readDataFileText(const QString& path);
+// The same of a data file's bytes already read (path for the messages).
+QString dataFileText(const QByteArray& bytes, const QString& path);
 
 // Reads the items of one data file in order.  Items are separated by commas
 // or line ends; an empty line between items is an empty item, and blank
@@ -124,5 +126,5 @@ private:
 // or the new content, never a half-written file.  Throws DataFileError.
 void replaceFile(const QString& path, const QByteArray& bytes);
 // Same, encoding the text as CP932 first; a character that CP932 cannot hold
-// throws before anything is written.
-void replaceTextFile(const QString& path, const QString& text);
+// throws before anything is written.  Returns the bytes written.
+QByteArray replaceTextFile(const QString& path, const QString& text);

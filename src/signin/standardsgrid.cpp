@@ -58,20 +58,26 @@ QString standardsColumnHelp(int column, bool olderRevision)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-std::vector<QStringList> readStandardsRows(const QString& path)
+StandardsFile readStandardsFile(const QString& path)
 {
-    ItemReader in = ItemReader::open(path);
-    std::vector<QStringList> rows;
+    StandardsFile file;
+    file.bytes = readDataFile(path);
+    ItemReader in(dataFileText(file.bytes, path), path);
     bool captions = true;
     while (!in.atEnd()) {
-        QStringList cells;
-        for (int i = 0; i < kStandardsItems; ++i)
-            cells << in.next().toText();
-        if (!captions)
-            rows.push_back(cells);
+        QStringList cells, asRead;
+        for (int i = 0; i < kStandardsItems; ++i) {
+            QString characters;
+            cells << in.next(&characters).toText();
+            asRead << characters;
+        }
+        if (!captions) {
+            file.rows.push_back(cells);
+            file.asRead.push_back(asRead);
+        }
         captions = false;
     }
-    return rows;
+    return file;
 }
 
 QString standardsText(const std::vector<QStringList>& rows)
