@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QInputEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -25,6 +26,11 @@ bool isUserInput(QEvent::Type t)
     default:
         return false;
     }
+}
+
+quint64 timestampOf(const QEvent* e)
+{
+    return e->isInputEvent() ? static_cast<const QInputEvent*>(e)->timestamp() : 0;
 }
 
 // The modal dialog that takes the user's input now, if any (a program
@@ -84,6 +90,11 @@ protected:
         // hands on, and what widgets pass on among themselves, goes through.
         if (!e->spontaneous() || !isUserInput(e->type()) || !busy())
             return false;
+        // A window hands a mouse event it is given on to the widget under
+        // the pointer as a new event, marked as the window system's: that
+        // one belongs to the event being handed on and goes through.
+        if (handingOn_ && e->type() == handingOn_->type() && timestampOf(e) == timestampOf(handingOn_))
+            return false;
         if (activeModal() != modalAtStart_)
             return false; // a dialog opened meanwhile takes its own input
         queue_.push_back({QPointer<QObject>(receiver), std::unique_ptr<QEvent>(e->clone())});
@@ -102,15 +113,21 @@ protected:
             return true;
         delivering_ = true;
         struct Done {
-            bool& flag;
-            ~Done() { flag = false; }
-        } done{delivering_};
+            HeldInput& held;
+            ~Done()
+            {
+                held.delivering_ = false;
+                held.handingOn_ = nullptr;
+            }
+        } done{*this};
         while (holds_ == 0 && !queue_.empty()) {
             Held h = std::move(queue_.front());
             queue_.pop_front();
             if (!h.receiver || blockedByModal(h.receiver))
                 continue; // gone, or behind a dialog that would not let it through
+            handingOn_ = h.event.get();
             QCoreApplication::sendEvent(h.receiver, h.event.get());
+            handingOn_ = nullptr;
         }
         return true;
     }
@@ -140,6 +157,8 @@ private:
     int holds_ = 0;
     bool releasePosted_ = false;
     bool delivering_ = false;
+    // The held event being handed on now.
+    const QEvent* handingOn_ = nullptr;
     QPointer<QWidget> modalAtStart_;
     std::deque<Held> queue_;
 };

@@ -184,15 +184,10 @@ TEST_F(FrmDataTest, DoubleClicksWhileAnotherMachineHoldsTheGradeFileOpenTheirLin
         messages.clear();
         FrmData* f = open();
         QWidget* view = f->List1->viewport();
-        // As the window system sends a double-click: press, release,
-        // press, double-click, release.
+        // Through the window, as the window system delivers a double-click.
         auto doubleClick = [&](int line) {
             const QPoint at = f->List1->visualRect(f->List1->model()->index(line, 0)).center();
-            QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, at);
-            QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at);
-            QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, at);
-            QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, at);
-            QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, Qt::NoModifier, view->mapTo(f, at));
         };
         std::unique_ptr<QProcess> holder;
         if (busy)

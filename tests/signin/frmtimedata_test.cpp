@@ -196,7 +196,7 @@ TEST_F(FrmTimeDataTest, KeysTypedWhileAnotherMachineHoldsTheGradeFileAreHandledI
 {
     gradeFileRetryWait = [](int) { waitWhileYielding(20); };
     struct Case {
-        QString first;
+        QString first;   // one key
         std::vector<int> meanwhile;
         int rowAfter;
         QString row2, row3;
@@ -220,10 +220,11 @@ TEST_F(FrmTimeDataTest, KeysTypedWhileAnotherMachineHoldsTheGradeFileAreHandledI
                 if (holder)
                     releaseGradeFileLock(*holder);
                 for (int k : c.meanwhile)
-                    QTest::keyClick(f->Gridinputtext, Qt::Key(k));
+                    QTest::keyClick(f->windowHandle(), Qt::Key(k));
                 typed = true;
             });
-            QTest::keyClicks(f->Gridinputtext, c.first);
+            // Through the window, as the window system delivers keys.
+            QTest::keyClick(f->windowHandle(), c.first.at(0).toLatin1());
             while (!typed || inputHeld())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             EXPECT_EQ(f->cellText(2, 1), c.row2);
