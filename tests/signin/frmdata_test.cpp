@@ -5,8 +5,6 @@
 #include "foundation/gradefile.h"
 #include "foundation/state.h"
 #include "platform/forms.h"
-#include "foundation/helpers.h"
-#include "platform/inputhold.h"
 #include "support/fakes.h"
 #include "support/lockholder.h"
 
@@ -23,7 +21,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 QString rosterLine(int n, int year, const QString& name, int flag = 0)
@@ -178,42 +175,23 @@ TEST_F(FrmDataTest, ADoubleClickOpensThePanelAndAClickOrAnotherLineClosesIt)
 // by another machine; with the file free the same clicks do the same.
 TEST_F(FrmDataTest, DoubleClicksWhileAnotherMachineHoldsTheGradeFileOpenTheirLinesInOrder)
 {
-    gradeFileRetryWait = [](int) { waitWhileYielding(20); };
     for (const bool busy : {true, false}) {
         SCOPED_TRACE(busy ? "grade file held" : "grade file free");
         messages.clear();
         FrmData* f = open();
-        QWidget* view = f->List1->viewport();
         // Through the window, as the window system delivers a double-click.
-        auto doubleClick = [&](int line) {
+        auto doubleClick = [f](int line) {
             const QPoint at = f->List1->visualRect(f->List1->model()->index(line, 0)).center();
-            QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, Qt::NoModifier, view->mapTo(f, at));
+            QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, Qt::NoModifier, f->List1->viewport()->mapTo(f, at));
         };
-        std::unique_ptr<QProcess> holder;
-        if (busy)
-            holder = holdGradeFileLock(G.progDataFolder);
-        bool clicked = false;
-        QTimer::singleShot(0, [&] {
-            if (holder)
-                releaseGradeFileLock(*holder);
-            doubleClick(2);
-            clicked = true;
-        });
-        doubleClick(0);
-        while (!clicked || inputHeld())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        inputWhileGradeFileBusy(busy, G.progDataFolder, [&] { doubleClick(0); }, [&] { doubleClick(2); });
         EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0].text.toStdString());
         EXPECT_EQ(f->selectedRecord, 4);
         EXPECT_EQ(f->Text1_1->text(), QStringLiteral("90000"));
         EXPECT_FALSE(f->Picture3->isHidden());
-        if (holder) {
-            EXPECT_TRUE(holder->state() == QProcess::NotRunning || holder->waitForFinished(10000));
-            EXPECT_EQ(holder->exitCode(), 0);
-        }
         Forms::unload(f);
         QCoreApplication::processEvents();
     }
-    gradeFileRetryWait = waitWhileYielding;
 }
 
 TEST_F(FrmDataTest, GradeLabelsFollowTheSchoolYearOfSignIn)

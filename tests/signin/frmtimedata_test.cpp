@@ -8,8 +8,6 @@
 #include "foundation/settings.h"
 #include "foundation/state.h"
 #include "platform/forms.h"
-#include "foundation/helpers.h"
-#include "platform/inputhold.h"
 #include "platform/textfile.h"
 #include "support/fakes.h"
 #include "support/lockholder.h"
@@ -24,7 +22,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 class StepMenuStandIn : public Form {
@@ -194,17 +191,16 @@ TEST_F(FrmTimeDataTest, TheKeysOfTheEditBox)
 // free they are handled the same.
 TEST_F(FrmTimeDataTest, KeysTypedWhileAnotherMachineHoldsTheGradeFileAreHandledInOrder)
 {
-    gradeFileRetryWait = [](int) { waitWhileYielding(20); };
     struct Case {
-        QString first;   // one key
+        char first;
         std::vector<int> meanwhile;
         int rowAfter;
         QString row2, row3;
     };
     const Case cases[] = {
-        {QStringLiteral("5"), {Qt::Key_Down}, 3, QStringLiteral("705"), QStringLiteral("80")},
-        {QStringLiteral("1"), {Qt::Key_2}, 2, QStringLiteral("7012"), QStringLiteral("80")},
-        {QStringLiteral("9"), {Qt::Key_Down, Qt::Key_4}, 3, QStringLiteral("709"), QStringLiteral("804")},
+        {'5', {Qt::Key_Down}, 3, QStringLiteral("705"), QStringLiteral("80")},
+        {'1', {Qt::Key_2}, 2, QStringLiteral("7012"), QStringLiteral("80")},
+        {'9', {Qt::Key_Down, Qt::Key_4}, 3, QStringLiteral("709"), QStringLiteral("804")},
     };
     for (const bool busy : {true, false}) {
         for (const Case& c : cases) {
@@ -212,35 +208,22 @@ TEST_F(FrmTimeDataTest, KeysTypedWhileAnotherMachineHoldsTheGradeFileAreHandledI
             writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), kTable);
             FrmTimeData* f = open();
             f->MSFlexGrid1_Click(2, 1);
-            std::unique_ptr<QProcess> holder;
-            if (busy)
-                holder = holdGradeFileLock(G.progDataFolder);
-            bool typed = false;
-            QTimer::singleShot(0, [&] {
-                if (holder)
-                    releaseGradeFileLock(*holder);
-                for (int k : c.meanwhile)
-                    QTest::keyClick(f->windowHandle(), Qt::Key(k));
-                typed = true;
-            });
             // Through the window, as the window system delivers keys.
-            QTest::keyClick(f->windowHandle(), c.first.at(0).toLatin1());
-            while (!typed || inputHeld())
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            inputWhileGradeFileBusy(
+                busy, G.progDataFolder, [&] { QTest::keyClick(f->windowHandle(), c.first); },
+                [&] {
+                    for (int k : c.meanwhile)
+                        QTest::keyClick(f->windowHandle(), Qt::Key(k));
+                });
             EXPECT_EQ(f->cellText(2, 1), c.row2);
             EXPECT_EQ(f->cellText(3, 1), c.row3);
             EXPECT_EQ(f->currentRow(), c.rowAfter);
             EXPECT_TRUE(f->Picture3->List3->item(0)->text().startsWith(QStringLiteral("レベル%1 ").arg(c.rowAfter)));
             EXPECT_TRUE(messages.empty());
-            if (holder) {
-                EXPECT_TRUE(holder->state() == QProcess::NotRunning || holder->waitForFinished(10000));
-                EXPECT_EQ(holder->exitCode(), 0);
-            }
             Forms::unload(f);
             QCoreApplication::processEvents();
         }
     }
-    gradeFileRetryWait = waitWhileYielding;
 }
 
 TEST_F(FrmTimeDataTest, ShiftDownCopiesWithoutMarkingAndLeavingAsksNothing)
