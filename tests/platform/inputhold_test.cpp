@@ -4,7 +4,9 @@
 #include "platform/inputhold.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -45,4 +47,30 @@ TEST(InputHold, HeldClicksAndKeysComeThroughTheWindowInTheirOrderAfterTheWait)
         EXPECT_EQ(second->text(), QStringLiteral("b")) << "the click focused the second box before the key";
         EXPECT_TRUE(second->hasFocus());
     }
+}
+
+// A dialog that a timer's handler opens during the wait is answered with
+// clicks the hold lets through; the wait could not end otherwise.  (A
+// guard closes the dialog unanswered after a while, so that a fault fails
+// rather than hangs.)
+TEST(InputHold, ADialogOpenedDuringTheWaitTakesItsOwnClicks)
+{
+    QWidget form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    int answer = -1;
+    {
+        InputHold hold;
+        QDialog dialog(&form);
+        dialog.setModal(true);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->setGeometry(10, 10, 80, 30);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        QTimer::singleShot(0, &dialog, [&] {
+            QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, Qt::NoModifier, ok->geometry().center());
+        });
+        QTimer::singleShot(10000, &dialog, &QDialog::reject);
+        answer = dialog.exec();
+    }
+    EXPECT_EQ(answer, int(QDialog::Accepted));
 }
