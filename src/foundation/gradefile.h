@@ -169,7 +169,7 @@ QString gradeTempFileName();
                                       const QString& heading = QStringLiteral("成績ランダムファイル記録"));
 
 // How the grade-file retries wait, in milliseconds, while events keep
-// running (timer ticks and clicks are handled).  Tests replace it to count or
+// running (timers tick; clicks and keys wait for the end of the handler).  Tests replace it to count or
 // shorten the waits and put waitWhileYielding back afterwards.
 extern std::function<void(int ms)> gradeFileRetryWait;
 

@@ -2,6 +2,7 @@
 
 #include "state.h"
 #include "platform/forms.h"
+#include "platform/inputhold.h"
 #include "platform/services.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,9 @@ void waitWhileYielding(int ms)
         QThread::msleep(ulong(std::max(ms, 0)));
         return;
     }
+    // Timers tick and the screen paints; the user's clicks and keys wait
+    // until the handler that waits has finished.
+    InputHold hold;
     QEventLoop loop;
     QTimer::singleShot(std::max(ms, 0), &loop, &QEventLoop::quit);
     loop.exec();

@@ -32,7 +32,9 @@ void MergeSortRange(qint16 lo, qint16 hi, qint32* keys, qint32* keyWork, Var* it
 // come in the reverse of it.  A radix sort: linear in n.
 void StableKeyOrder(const qint32* keys, int n, int* order, bool reverseInput = false);
 
-// Waits ms milliseconds while the event loop keeps running.
+// Waits ms milliseconds while the event loop keeps running: timers tick,
+// and clicks and keys are held until the waiting handler is done
+// (InputHold).
 void waitWhileYielding(int ms);
 
 namespace Main1 {

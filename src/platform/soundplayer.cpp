@@ -1,16 +1,15 @@
 #include "soundplayer.h"
 
+#include "inputhold.h"
 #include "services.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QPointer>
 #include <QFile>
 #include <QFileInfo>
 #include <SDL.h>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -27,62 +26,6 @@ Output& output()
     static Output o;
     return o;
 }
-
-// Holds the learner's clicks and keys back while a sound plays and hands
-// them on, in their order, once it has ended: the screen does not respond
-// while a sound plays, and no handler may run inside the one that plays it.
-// The window system's queue keeps its input anyway (the wait excludes user
-// input events); this catches what reaches the application otherwise.
-class InputHold : public QObject {
-public:
-    InputHold()
-    {
-        if (QCoreApplication::instance())
-            QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~InputHold() override
-    {
-        if (QCoreApplication::instance())
-            QCoreApplication::instance()->removeEventFilter(this);
-        for (Held& h : held_)
-            if (h.receiver)
-                QCoreApplication::postEvent(h.receiver, h.event.release());
-    }
-
-protected:
-    bool eventFilter(QObject* receiver, QEvent* e) override
-    {
-        if (!e->spontaneous() || !isUserInput(e->type()))
-            return false;
-        held_.push_back({QPointer<QObject>(receiver), std::unique_ptr<QEvent>(e->clone())});
-        return true;
-    }
-
-private:
-    struct Held {
-        QPointer<QObject> receiver;
-        std::unique_ptr<QEvent> event;
-    };
-    std::vector<Held> held_;
-
-    static bool isUserInput(QEvent::Type t)
-    {
-        switch (t) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Wheel:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-            return true;
-        default:
-            return false;
-        }
-    }
-};
 
 QString sdlError()
 {
@@ -181,7 +124,11 @@ QString playWaveFile(const QString& path)
     const qint64 limit = soundMs + deviceMs + 2000;
     qint64 drainedAt = -1;
     QString result;
-    // Timers and painting go on; clicks and keys wait for the end.
+    // Timers and painting go on; clicks and keys wait for the end: the
+    // screen does not respond while a sound plays, and no handler may run
+    // inside the one that plays it.  The window system's queue keeps its
+    // input anyway (the wait excludes user input events); the hold catches
+    // what reaches the application otherwise.
     InputHold hold;
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

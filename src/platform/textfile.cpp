@@ -16,9 +16,9 @@
 #include <cerrno>
 #include "systemreason.h"
 
-DataFileError::DataFileError(const QString& path, const QString& reason, int line)
+DataFileError::DataFileError(const QString& path, const QString& reason, int line, int item)
     : std::runtime_error((path + QStringLiteral(": ") + reason).toStdString()),
-      path_(path), reason_(reason), line_(line)
+      path_(path), reason_(reason), line_(line), item_(item)
 {
 }
 
@@ -234,7 +234,12 @@ ItemReader ItemReader::open(const QString& path)
 
 QString readDataFileText(const QString& path)
 {
-    const QByteArray bytes = cp932::beforeEndMark(readDataFile(path));
+    return dataFileText(readDataFile(path), path);
+}
+
+QString dataFileText(const QByteArray& fileBytes, const QString& path)
+{
+    const QByteArray bytes = cp932::beforeEndMark(fileBytes);
     qsizetype bad = 0;
     auto text = cp932::decode(bytes, &bad);
     if (!text) {
@@ -251,7 +256,7 @@ ItemReader::ItemReader(const QString& text, const QString& pathForMessages)
 
 void ItemReader::fail(const QString& reason) const
 {
-    throw DataFileError(path_, reason, itemLine_ > 0 ? itemLine_ : curLine_);
+    throw DataFileError(path_, reason, itemLine_ > 0 ? itemLine_ : curLine_, itemLine_ > 0 ? itemOnLine_ : 0);
 }
 
 void ItemReader::skipBlanks()
@@ -293,7 +298,10 @@ Var ItemReader::next(QString* asText)
     skipBlanks();
     // An item that starts at a line end is empty: an empty line between
     // items is an empty item, as the runtime writes one.
+    if (itemLine_ != curLine_)
+        itemsOnLine_ = 0;
     itemLine_ = curLine_;
+    itemOnLine_ = ++itemsOnLine_;
     Var value;
     if (pos_ < text_.size() && text_[pos_] == u'"') {
         const qsizetype close = text_.indexOf(u'"', pos_ + 1);
@@ -434,8 +442,14 @@ void replaceFile(const QString& path, const QByteArray& bytes)
     struct stat old;
     const bool existed = ::stat(name.constData(), &old) == 0;
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw DataFileError(path, QStringLiteral("一時ファイルを作れません（%1）。").arg(systemReason(errno)));
+    if (!f.open(QIODevice::WriteOnly)) {
+        const int err = errno;
+        // A file that may not be written is not replaced either, though a
+        // temporary file beside it could be made.
+        if (existed && ::access(name.constData(), W_OK) != 0)
+            throw DataFileError(path, QStringLiteral("ファイルを置き換えられません（%1）。").arg(systemReason(errno)));
+        throw DataFileError(path, QStringLiteral("一時ファイルを作れません（%1）。").arg(systemReason(err)));
+    }
     // The new file keeps the old one's permissions (a shared 664 stays 664).
     if (existed)
         ::fchmod(f.handle(), old.st_mode & 07777);
@@ -456,11 +470,12 @@ void replaceFile(const QString& path, const QByteArray& bytes)
     }
 }
 
-void replaceTextFile(const QString& path, const QString& text)
+QByteArray replaceTextFile(const QString& path, const QString& text)
 {
     QChar bad;
     const auto bytes = cp932::encode(text, &bad);
     if (!bytes)
         throw DataFileError(path, QStringLiteral("文字「%1」は Shift_JIS（CP932）で保存できません。").arg(bad));
     replaceFile(path, *bytes);
+    return *bytes;
 }

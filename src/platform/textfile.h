@@ -13,10 +13,12 @@
 // message is Japanese and names the file, so a teacher can mend it by hand.
 class DataFileError : public std::runtime_error {
 public:
-    DataFileError(const QString& path, const QString& reason, int line = 0);
+    DataFileError(const QString& path, const QString& reason, int line = 0, int item = 0);
     QString path() const { return path_; }
     QString reason() const { return reason_; }
     int line() const { return line_; }
+    // The item's place on its line (from 1), 0 when no item is meant.
+    int item() const { return item_; }
     // "ファイル「…」を読み込めません。" with the line and the reason.
     QString message() const;
     // Same text, for files that were being written.
@@ -25,6 +27,7 @@ public:
 private:
     QString path_, reason_;
     int line_;
+    int item_;
 };
 
 namespace cp932 {
@@ -50,6 +53,8 @@ QByteArray readDataFile(const QString& path);
 // mark; throws DataFileError when it is missing, unreadable, not a regular
 // file or not CP932.
 QString readDataFileText(const QString& path);
+// The same of a data file's bytes already read (path for the messages).
+QString dataFileText(const QByteArray& bytes, const QString& path);
 
 // Reads the items of one data file in order.  Items are separated by commas
 // or line ends; an empty line between items is an empty item, and blank
@@ -78,9 +83,12 @@ public:
     // unquoted 00012 stays "00012".
     QString nextText();
 
-    // Line (from 1) on which the last item read starts.
+    // Line (from 1) on which the last item read starts, and its place on
+    // that line (from 1).
     int line() const { return itemLine_; }
+    int item() const { return itemOnLine_; }
     const QString& path() const { return path_; }
+    // Throws DataFileError for the last item read, with its line and place.
     [[noreturn]] void fail(const QString& reason) const;
 
 private:
@@ -89,6 +97,8 @@ private:
     int curLine_ = 1;
     int itemLine_ = 0;
     int lastItemEndLine_ = 0;   // the line on which the last item read ended
+    int itemOnLine_ = 0;
+    int itemsOnLine_ = 0;
     bool afterComma_ = false;
     void skipBlanks();
 };
@@ -117,5 +127,5 @@ private:
 // or the new content, never a half-written file.  Throws DataFileError.
 void replaceFile(const QString& path, const QByteArray& bytes);
 // Same, encoding the text as CP932 first; a character that CP932 cannot hold
-// throws before anything is written.
-void replaceTextFile(const QString& path, const QString& text);
+// throws before anything is written.  Returns the bytes written.
+QByteArray replaceTextFile(const QString& path, const QString& text);

@@ -38,12 +38,38 @@ QTableWidgetItem* fixedItem(const QString& text)
     return item;
 }
 
-QTableWidgetItem* cellItem(const QString& text)
+// A cell keeps the text it showed when read and the characters the file
+// held for it: while it still shows that text, nobody has changed it, and
+// the save writes the file's characters back ("0030" stays "0030").
+constexpr int kAsRead = Qt::UserRole;
+constexpr int kShownAsRead = Qt::UserRole + 1;
+
+QTableWidgetItem* cellItem(const QString& text, const QString& asRead)
 {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled);
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    item->setData(kAsRead, asRead);
+    item->setData(kShownAsRead, text);
     return item;
+}
+
+QString savedText(const QTableWidgetItem* item)
+{
+    if (!item)
+        return QString();
+    return item->text() == item->data(kShownAsRead).toString() ? item->data(kAsRead).toString() : item->text();
+}
+
+// Whether the file still holds the bytes the editor read: another machine
+// may have saved the table since.
+bool stillAsRead(const QString& path, const QByteArray& bytes)
+{
+    try {
+        return readDataFile(path) == bytes;
+    } catch (const DataFileError&) {
+        return false;
+    }
 }
 }
 
@@ -336,9 +362,9 @@ void FrmTimeData::Gridinputtext_KeyPress(const QString& text)
 void FrmTimeData::Command2_Click()
 {
     HandlerScope running(this);
-    std::vector<QStringList> rows;
+    StandardsFile file;
     try {
-        rows = readStandardsRows(standardsTablePath());
+        file = readStandardsFile(standardsTablePath());
         readFailed_ = false;
     } catch (const DataFileError& e) {
         // The grid stays empty and a save is refused: an unread table must
@@ -346,6 +372,8 @@ void FrmTimeData::Command2_Click()
         msgBox(e.message(), kTitle);
         readFailed_ = true;
     }
+    readBytes_ = file.bytes;
+    const std::vector<QStringList>& rows = file.rows;
     MSFlexGrid1->clearContents();
     MSFlexGrid1->setRowCount(1 + int(rows.size()));
     MSFlexGrid1->setRowHeight(0, 2 * kRowHeight);
@@ -356,7 +384,7 @@ void FrmTimeData::Command2_Click()
     for (int r = 1; r <= int(rows.size()); ++r) {
         MSFlexGrid1->setItem(r, 0, fixedItem(QString::number(r)));
         for (int c = 1; c < kColumns; ++c)
-            MSFlexGrid1->setItem(r, c, cellItem(rows[size_t(r - 1)].value(c - 1)));
+            MSFlexGrid1->setItem(r, c, cellItem(rows[size_t(r - 1)].value(c - 1), file.asRead[size_t(r - 1)].value(c - 1)));
     }
     savedRows_ = int(rows.size());
     // tableChanged keeps its value: edits read away still ask on leaving.
@@ -386,7 +414,7 @@ bool FrmTimeData::Command3_Click()
     for (int r = 1; r <= savedRows_ && r <= rowCount(); ++r) {
         QStringList cells;
         for (int c = 1; c < kColumns; ++c)
-            cells << cellText(r, c);
+            cells << savedText(MSFlexGrid1->item(r, c));
         rows.push_back(cells);
     }
     // The check parses the table as the settings loader will read it back;
@@ -396,10 +424,23 @@ bool FrmTimeData::Command3_Click()
         msgBox(*problem, kTitle);
         return false;
     }
+    // Another machine's save since this editor read the table would be
+    // lost without a word: the teacher decides, the edit kept till then.
+    if (!stillAsRead(standardsTablePath(), readBytes_)) {
+        const int answer = msgBox(QStringLiteral("ほかの機械で基準データが記録されています。\n"
+                                                 "この画面の内容で上書きしますか？\n"
+                                                 "「はい」：上書きします（ほかの機械で記録した内容は消えます）\n"
+                                                 "「いいえ」：記録された基準データを読み直します（この画面での変更は消えます）"),
+                                  kTitle, int(MsgYesNo) | int(MsgQuestion));
+        if (answer != AnswerYes) {
+            Command2_Click();
+            return false;
+        }
+    }
     setBusy(true);
     yieldToEvents();
     try {
-        replaceTextFile(standardsTablePath(), standardsText(rows));
+        readBytes_ = replaceTextFile(standardsTablePath(), standardsText(rows));
     } catch (const DataFileError& e) {
         setBusy(false);
         msgBox(e.writeMessage(), kTitle);

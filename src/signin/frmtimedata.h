@@ -7,6 +7,7 @@
 // results of the step in the current row.
 #include "platform/forms.h"
 
+#include <QByteArray>
 #include <QLineEdit>
 
 class DistributionPanel;
@@ -91,6 +92,8 @@ private:
     int row_ = 1, col_ = 1;
     int selectionEnd_ = 1;
     int savedRows_ = 0;
+    // The file's bytes as last read or written by this editor.
+    QByteArray readBytes_;
     bool readFailed_ = false;
     bool leaving_ = false;
 };

@@ -58,20 +58,26 @@ QString standardsColumnHelp(int column, bool olderRevision)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-std::vector<QStringList> readStandardsRows(const QString& path)
+StandardsFile readStandardsFile(const QString& path)
 {
-    ItemReader in = ItemReader::open(path);
-    std::vector<QStringList> rows;
+    StandardsFile file;
+    file.bytes = readDataFile(path);
+    ItemReader in(dataFileText(file.bytes, path), path);
     bool captions = true;
     while (!in.atEnd()) {
-        QStringList cells;
-        for (int i = 0; i < kStandardsItems; ++i)
-            cells << in.next().toText();
-        if (!captions)
-            rows.push_back(cells);
+        QStringList cells, asRead;
+        for (int i = 0; i < kStandardsItems; ++i) {
+            QString characters;
+            cells << in.next(&characters).toText();
+            asRead << characters;
+        }
+        if (!captions) {
+            file.rows.push_back(cells);
+            file.asRead.push_back(asRead);
+        }
         captions = false;
     }
-    return rows;
+    return file;
 }
 
 QString standardsText(const std::vector<QStringList>& rows)
@@ -97,7 +103,8 @@ std::optional<QString> standardsSaveProblem(const std::vector<QStringList>& rows
             .arg(kMaxStep);
     const QStringList captions = standardsCaptions();
     auto where = [&](int row, int column) {
-        const QString caption = column <= captions.size() ? QStringLiteral("「%1」").arg(captions[column - 1]) : QString();
+        const QString caption = column >= 1 && column <= captions.size()
+            ? QStringLiteral("「%1」").arg(captions[column - 1]) : QString();
         return QStringLiteral("レベル%1の%2列目%3").arg(row).arg(column).arg(caption);
     };
     for (int r = 0; r < int(rows.size()); ++r) {
@@ -115,7 +122,9 @@ std::optional<QString> standardsSaveProblem(const std::vector<QStringList>& rows
         if (parsed)
             *parsed = std::move(table);
     } catch (const DataFileError& e) {
-        return QStringLiteral("レベル%1の行を読み込めなくなります（%2）。記録しませんでした。").arg(e.line() - 1).arg(e.reason());
+        // The file's line 1 is the captions: line n holds level n − 1.
+        return where(e.line() - 1, e.item()) + QStringLiteral("の値は読み込めません。") + e.reason()
+            + QStringLiteral("記録しませんでした。");
     }
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 // save is checked first: a cell that would break the file's item structure,
 // a step value the shared arrays cannot take, or more step rows than they
 // hold is refused with a message naming the row and the column.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -21,9 +22,21 @@ QStringList standardsCaptions();
 // its lines joined by CR LF; empty for columns 0 and 10..12.
 QString standardsColumnHelp(int column, bool olderRevision);
 
-// Reads the table's step lines (line 0, the captions, is read and dropped),
-// each item as the text it reads as.  Throws DataFileError.
-std::vector<QStringList> readStandardsRows(const QString& path);
+// The table as the editor read it.  Line 0, the captions, is read and
+// dropped.
+struct StandardsFile {
+    // The step lines, each item as the text it reads as (an unquoted 0030
+    // reads as the number 30).
+    std::vector<QStringList> rows;
+    // The same items with their characters as they stand in the file
+    // (without quotes): what a cell nobody changed is written back as.
+    std::vector<QStringList> asRead;
+    // The whole file as read, to tell whether another machine has saved
+    // it since.
+    QByteArray bytes;
+};
+// Throws DataFileError.
+StandardsFile readStandardsFile(const QString& path);
 
 // The file text for the step rows: the caption line, then one line per
 // row, twelve items separated by commas, every line closed by CR LF.

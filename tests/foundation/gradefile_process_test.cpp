@@ -5,6 +5,7 @@
 #include "foundation/statistics.h"
 #include "platform/dates.h"
 #include "support/fakes.h"
+#include "support/lockholder.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -29,21 +30,8 @@ protected:
     }
     // Starts a process that holds the lock until release() and returns
     // once it holds it.
-    std::unique_ptr<QProcess> holdLock()
-    {
-        auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral(GRADEFILE_HELPER), {QStringLiteral("hold"), folder});
-        EXPECT_TRUE(p->waitForStarted());
-        while (!p->canReadLine() && p->waitForReadyRead(5000)) {
-        }
-        EXPECT_EQ(p->readLine().trimmed(), QByteArray("locked"));
-        return p;
-    }
-    static void release(QProcess& p)
-    {
-        p.write("release\n");
-        p.closeWriteChannel();
-    }
+    std::unique_ptr<QProcess> holdLock() { return holdGradeFileLock(folder); }
+    static void release(QProcess& p) { releaseGradeFileLock(p); }
     // A timer of 50 ms that releases the holder at its sixth tick: the
     // waiting side can only go on after timer events have run during its
     // wait, however loaded the machine is.

@@ -4,7 +4,10 @@
 #include <QDir>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -294,4 +297,85 @@ TEST(TextFiles, ReplaceKeepsTheModeAndUsesATemporaryOfItsOwn)
     QFile other(fixedTemporary);
     ASSERT_TRUE(other.open(QIODevice::ReadOnly));
     EXPECT_EQ(other.readAll(), QByteArray("other")) << "another writer's temporary is left alone";
+}
+
+namespace {
+// Runs `work` in a child process under an ordinary account, where the
+// files' modes hold (root may write whatever they say), and returns the text
+// it gave; nullopt when no ordinary account can be had here.
+std::optional<QString> asOrdinaryAccount(const std::function<QString()>& work)
+{
+    if (::geteuid() != 0)
+        return work();
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        const QByteArray out = work().toUtf8();
+        const bool sent = ::write(pipeFds[1], out.constData(), size_t(out.size())) == out.size();
+        ::_exit(sent ? 0 : 3);
+    }
+    ::close(pipeFds[1]);
+    QByteArray got;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        got.append(buf, n);
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return QString::fromUtf8(got);
+}
+}
+
+// A save that cannot replace the file names why: a read-only file is no
+// temporary file that could not be made; a folder without write access is.
+TEST(TextFiles, AFailedReplaceNamesWhatCouldNotBeDone)
+{
+    QTemporaryDir dir;
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString readOnlyFile = dir.path() + QStringLiteral("/タイム回数データ.txt");
+    const QString closedFolder = dir.path() + QStringLiteral("/閉じた");
+    ASSERT_TRUE(QDir().mkdir(closedFolder));
+    const QString inClosedFolder = closedFolder + QStringLiteral("/タイム回数データ.txt");
+    for (const QString& p : {readOnlyFile, inClosedFolder}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnlyFile).constData(), 0444), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(inClosedFolder).constData(), 0666), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(closedFolder).constData(), 0555), 0);
+
+    struct Case { QString path; QString reason; };
+    const Case cases[] = {
+        {readOnlyFile, QStringLiteral("ファイルを置き換えられません（アクセスが許可されていません）。")},
+        {inClosedFolder, QStringLiteral("一時ファイルを作れません（アクセスが許可されていません）。")},
+    };
+    for (const Case& c : cases) {
+        const auto reason = asOrdinaryAccount([&] {
+            try {
+                replaceFile(c.path, QByteArray("new"));
+                return QStringLiteral("replaced");
+            } catch (const DataFileError& e) {
+                return e.reason();
+            }
+        });
+        if (!reason)
+            GTEST_SKIP() << "no ordinary account to run as";
+        EXPECT_EQ(*reason, c.reason) << c.path.toStdString();
+        QFile f(c.path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("old"));
+    }
 }

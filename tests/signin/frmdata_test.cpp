@@ -6,6 +6,7 @@
 #include "foundation/state.h"
 #include "platform/forms.h"
 #include "support/fakes.h"
+#include "support/lockholder.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
 namespace {
 QString rosterLine(int n, int year, const QString& name, int flag = 0)
@@ -165,6 +167,31 @@ TEST_F(FrmDataTest, ADoubleClickOpensThePanelAndAClickOrAnotherLineClosesIt)
     QCoreApplication::sendEvent(f->List1, &down);
     EXPECT_EQ(f->currentLine(), 2);
     EXPECT_TRUE(f->Picture3->isHidden());
+}
+
+// A double-click reads its record under the grade file's lock and waits
+// while another machine holds it.  A second double-click meanwhile opens its
+// own line after the first has opened, and nothing reads as a change made
+// by another machine; with the file free the same clicks do the same.
+TEST_F(FrmDataTest, DoubleClicksWhileAnotherMachineHoldsTheGradeFileOpenTheirLinesInOrder)
+{
+    for (const bool busy : {true, false}) {
+        SCOPED_TRACE(busy ? "grade file held" : "grade file free");
+        messages.clear();
+        FrmData* f = open();
+        // Through the window, as the window system delivers a double-click.
+        auto doubleClick = [f](int line) {
+            const QPoint at = f->List1->visualRect(f->List1->model()->index(line, 0)).center();
+            QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, Qt::NoModifier, f->List1->viewport()->mapTo(f, at));
+        };
+        inputWhileGradeFileBusy(busy, G.progDataFolder, [&] { doubleClick(0); }, [&] { doubleClick(2); });
+        EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0].text.toStdString());
+        EXPECT_EQ(f->selectedRecord, 4);
+        EXPECT_EQ(f->Text1_1->text(), QStringLiteral("90000"));
+        EXPECT_FALSE(f->Picture3->isHidden());
+        Forms::unload(f);
+        QCoreApplication::processEvents();
+    }
 }
 
 TEST_F(FrmDataTest, GradeLabelsFollowTheSchoolYearOfSignIn)

@@ -10,6 +10,7 @@
 #include "platform/forms.h"
 #include "platform/textfile.h"
 #include "support/fakes.h"
+#include "support/lockholder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 class StepMenuStandIn : public Form {
@@ -183,6 +185,47 @@ TEST_F(FrmTimeDataTest, TheKeysOfTheEditBox)
     EXPECT_EQ(f->currentColumn(), 3);
 }
 
+// Every key rebuilds the spread, whose read waits while another machine
+// holds the grade file.  Keys typed meanwhile (as the window system delivers
+// them) are handled after the key that waits, in their order; with the file
+// free they are handled the same.
+TEST_F(FrmTimeDataTest, KeysTypedWhileAnotherMachineHoldsTheGradeFileAreHandledInOrder)
+{
+    struct Case {
+        char first;
+        std::vector<int> meanwhile;
+        int rowAfter;
+        QString row2, row3;
+    };
+    const Case cases[] = {
+        {'5', {Qt::Key_Down}, 3, QStringLiteral("705"), QStringLiteral("80")},
+        {'1', {Qt::Key_2}, 2, QStringLiteral("7012"), QStringLiteral("80")},
+        {'9', {Qt::Key_Down, Qt::Key_4}, 3, QStringLiteral("709"), QStringLiteral("804")},
+    };
+    for (const bool busy : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.row2.toStdString() + (busy ? " (grade file held)" : " (grade file free)"));
+            writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), kTable);
+            FrmTimeData* f = open();
+            f->MSFlexGrid1_Click(2, 1);
+            // Through the window, as the window system delivers keys.
+            inputWhileGradeFileBusy(
+                busy, G.progDataFolder, [&] { QTest::keyClick(f->windowHandle(), c.first); },
+                [&] {
+                    for (int k : c.meanwhile)
+                        QTest::keyClick(f->windowHandle(), Qt::Key(k));
+                });
+            EXPECT_EQ(f->cellText(2, 1), c.row2);
+            EXPECT_EQ(f->cellText(3, 1), c.row3);
+            EXPECT_EQ(f->currentRow(), c.rowAfter);
+            EXPECT_TRUE(f->Picture3->List3->item(0)->text().startsWith(QStringLiteral("レベル%1 ").arg(c.rowAfter)));
+            EXPECT_TRUE(messages.empty());
+            Forms::unload(f);
+            QCoreApplication::processEvents();
+        }
+    }
+}
+
 TEST_F(FrmTimeDataTest, ShiftDownCopiesWithoutMarkingAndLeavingAsksNothing)
 {
     const QByteArray before = tableBytes();
@@ -252,6 +295,98 @@ TEST_F(FrmTimeDataTest, SavingWritesTheTableAndReloadsTheArraysAtOnce)
     // Leaving after the save asks nothing.
     f->Command4->click();
     EXPECT_TRUE(messages.empty());
+}
+
+// Two machines edit the table.  A save checks that the file still holds
+// what this editor read; when another machine has saved since, the teacher
+// chooses between overwriting and reading the table again.  With nobody
+// else saving, saving twice in a row asks nothing.
+TEST_F(FrmTimeDataTest, ASaveAfterAnotherMachineSavedAsksWhetherToOverwriteOrReadAgain)
+{
+    QString others = kTable;
+    others.replace(QStringLiteral("80,110,9999"), QStringLiteral("41,110,9999"));
+    struct Case {
+        bool otherSaved;
+        int answer;
+        bool saved;
+        const char* row2;
+        const char* row3;
+    };
+    const Case cases[] = {
+        {false, AnswerOk, true, "75", "80"},
+        {true, AnswerYes, true, "75", "80"},
+        {true, AnswerNo, false, "70", "41"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.otherSaved ? "saved elsewhere, answer " : "nobody else saved, answer ")
+                     + std::to_string(c.answer));
+        writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), kTable);
+        loadStandardsTable(standardsTablePath());
+        messages.clear();
+        FrmTimeData* f = open();
+        f->MSFlexGrid1_Click(2, 1);
+        type(f, QStringLiteral(" 75"));
+        if (c.otherSaved)
+            writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), others);
+        const QByteArray onDisk = tableBytes();
+        messageAnswer = c.answer;
+        EXPECT_EQ(f->Command3_Click(), c.saved);
+        if (c.otherSaved) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].text, QStringLiteral("ほかの機械で基準データが記録されています。\n"
+                                                       "この画面の内容で上書きしますか？\n"
+                                                       "「はい」：上書きします（ほかの機械で記録した内容は消えます）\n"
+                                                       "「いいえ」：記録された基準データを読み直します（この画面での変更は消えます）"));
+            EXPECT_EQ(messages[0].title, QStringLiteral("注意"));
+            EXPECT_EQ(messages[0].flags, int(MsgYesNo) | int(MsgQuestion));
+        } else {
+            EXPECT_TRUE(messages.empty());
+        }
+        EXPECT_EQ(f->cellText(2, 1), QString::fromUtf8(c.row2));
+        EXPECT_EQ(f->cellText(3, 1), QString::fromUtf8(c.row3));
+        if (c.saved) {
+            EXPECT_TRUE(cp932::decode(tableBytes()).value_or(QString()).contains(QStringLiteral("\r\n75,100,200,6,2,,,7,1,,,\r\n80,")));
+            EXPECT_EQ(G.passTimeA[2], 75);
+        } else {
+            EXPECT_EQ(tableBytes(), onDisk) << "the other machine's table stays as it was saved";
+            EXPECT_EQ(G.passTimeA[2], 70) << "the arrays change only with a save";
+        }
+        // The editor now holds what the file holds: the next save asks nothing.
+        messages.clear();
+        f->MSFlexGrid1_Click(2, 2);
+        type(f, QStringLiteral(" 101"));
+        EXPECT_TRUE(f->Command3_Click());
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(G.passTimeB[2], 101);
+        EXPECT_EQ(G.passTimeA[3], c.saved ? 80 : 41);
+        Forms::unload(f);
+    }
+}
+
+// A cell nobody changed is written back as the file had it, whatever text
+// the grid shows for its value; a cell that was typed in is written as it
+// now stands.
+TEST_F(FrmTimeDataTest, CellsNobodyChangedAreWrittenBackAsTheFileHadThem)
+{
+    const QString longNumber = QString(u'9').repeated(2000);
+    QString table = kTable;
+    table.replace(QStringLiteral("60,90,100,5,1.5,10,,7,1,,,"),
+                  QStringLiteral("0030,90,100,5,1.5,10,,7,1,1e300,") + longNumber + QStringLiteral(",+7"));
+    table.replace(QStringLiteral("70,100,200,6,2,,,7,1,,,"), QStringLiteral("0070,100,200,6,2,,,7,1,1e300,,"));
+    writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), table);
+    loadStandardsTable(standardsTablePath());
+    FrmTimeData* f = open();
+    EXPECT_EQ(f->cellText(1, 1), QStringLiteral("30")) << "shown as the value it reads as";
+    // Row 2: the first cell is typed in.
+    f->MSFlexGrid1_Click(2, 1);
+    type(f, QStringLiteral("5"));
+    ASSERT_TRUE(f->Command3_Click());
+    const QStringList lines = cp932::decode(tableBytes()).value_or(QString()).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines[1], QStringLiteral("0030,90,100,5,1.5,10,,7,1,1e300,") + longNumber + QStringLiteral(",+7"));
+    EXPECT_EQ(lines[2], QStringLiteral("705,100,200,6,2,,,7,1,1e300,,"));
+    EXPECT_EQ(G.passTimeA[1], 30);
+    EXPECT_EQ(G.passTimeA[2], 705);
 }
 
 TEST_F(FrmTimeDataTest, AnswerYesOnLeavingSavesAndARefusedSaveStaysInTheEditor)
@@ -331,7 +466,10 @@ TEST(StandardsSaveChecks, RefusesWhatWouldBreakTheFileOrTheArrays)
         {with(8, QStringLiteral("7\r\n8")), "レベル2の8列目「判期間」に「,」「\"」や改行は使えません。記録しませんでした。"},
         {with(5, QStringLiteral("倍")), "レベル2の5列目「ﾎﾟｲﾝﾄ倍率」が数字ではありません。記録しませんでした。"},
         {with(2, QString()), "レベル2の2列目「最低Time」が数字ではありません。記録しませんでした。"},
-        {with(4, QStringLiteral("40000")), "レベル2の行を読み込めなくなります（数値が大きすぎます（-32768～32767）。）。記録しませんでした。"},
+        {with(4, QStringLiteral("40000")), "レベル2の4列目「ｸﾘｱ回数」の値は読み込めません。数値が大きすぎます（-32768～32767）。記録しませんでした。"},
+        {with(1, QStringLiteral("3e9")), "レベル2の1列目「目標Time」の値は読み込めません。数値が大きすぎます。記録しませんでした。"},
+        {with(2, QStringLiteral("500000000")), "レベル2の2列目「最低Time」の値は読み込めません。最低タイム 500000000 が大きすぎます（その5倍が制限時間です）。記録しませんでした。"},
+        {with(9, QStringLiteral("1e10")), "レベル2の9列目「禁期間」の値は読み込めません。日数 10000000000 が大きすぎます。記録しませんでした。"},
         {std::vector<QStringList>(36, good), "レベルの行が36行あります。記録できるのはレベル1～35の35行までです。"},
     };
     for (const auto& c : cases) {
