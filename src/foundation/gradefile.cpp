@@ -70,7 +70,9 @@ QString systemText(int err)
     return systemReason(err);
 }
 
-// The runtime's error numbers and texts for what the system reports.
+// The runtime's error numbers and texts for what the system reports: a
+// sentence that holds whatever the reason, then in brackets the path and
+// the system's reason in Japanese.
 GradeFileError errorFromErrno(int err, const QString& path)
 {
     const QString where = QStringLiteral("（%1：%2）").arg(QDir::toNativeSeparators(path), systemText(err));
@@ -88,7 +90,7 @@ GradeFileError errorFromErrno(int err, const QString& path)
     case ENFILE:
         return GradeFileError(67, QStringLiteral("ファイルが多すぎます。") + where);
     default:
-        return GradeFileError(75, QStringLiteral("パス名が無効です。") + where);
+        return GradeFileError(75, QStringLiteral("ファイルにアクセスできません。") + where);
     }
 }
 
@@ -446,7 +448,7 @@ bool deleteGradeRecord(qint64 r, const QByteArray& expected)
 
 void endOnGradeFileError(const GradeFileError& e, const QString& heading)
 {
-    msgBox(heading + e.description());
+    msgBox(heading + u'\n' + e.description());
     endProgram();
 }
 

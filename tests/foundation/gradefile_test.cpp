@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
+#include <optional>
 #include <QDir>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -160,13 +161,40 @@ TEST_F(GradeFileTest, ReadAndWriteThroughTheSharedBuffer)
 
 TEST_F(GradeFileTest, AnAppendThatCannotWriteShowsTheMessageAndEnds)
 {
-    // The data folder is missing: the file cannot even be created.
-    G.progDataFolder = path(QStringLiteral("no such folder/"));
-    EXPECT_THROW(Main1::AppendGradeRecord(), ProgramEnded);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("成績ランダムファイル記録"))) << messages[0].text.toStdString();
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("成績累積データ.dat")));
-    EXPECT_EQ(programEnds, 1);
+    enum Cause { MissingFolder, NoPermission, LinkLoop };
+    struct Case {
+        Cause cause;
+        QString reason;
+    };
+    for (const Case& c : {Case{MissingFolder, QStringLiteral("ファイルまたはフォルダがありません")},
+                          Case{NoPermission, QStringLiteral("アクセスが許可されていません")},
+                          Case{LinkLoop, QStringLiteral("シンボリックリンクが循環している")}}) {
+        SCOPED_TRACE(int(c.cause));
+        messages.clear();
+        programEnds = 0;
+        G.progDataFolder = path(QStringLiteral("data/Talvora/"));
+        const QByteArray folder = QFile::encodeName(G.progDataFolder);
+        std::optional<AsUnprivilegedAccount> unprivileged;
+        switch (c.cause) {
+        case MissingFolder:   // the file cannot even be created
+            G.progDataFolder = path(QStringLiteral("no such folder/"));
+            break;
+        case NoPermission:    // a folder of another account
+            ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+            unprivileged.emplace();
+            break;
+        case LinkLoop:        // the grade file is a link to itself
+            ASSERT_EQ(::symlink(QFile::encodeName(gradeFileName()).constData(),
+                                QFile::encodeName(gradePath()).constData()), 0);
+            break;
+        }
+        EXPECT_THROW(Main1::AppendGradeRecord(), ProgramEnded);
+        unprivileged.reset();
+        ::chmod(folder.constData(), 0755);
+        ASSERT_EQ(messages.size(), 1u);
+        expectFileFailureMessage(messages[0].text, QStringLiteral("成績ランダムファイル記録"), gradeFilePath(), c.reason);
+        EXPECT_EQ(programEnds, 1);
+    }
 }
 
 class RecordResultTest : public GradeFileTest {
