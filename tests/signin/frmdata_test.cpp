@@ -312,7 +312,9 @@ TEST_F(FrmDataTest, ACorrectionAfterAnotherMachineChangedTheRecordsIsRefused)
 // panel stays open for another try.
 TEST_F(FrmDataTest, AChangeOrDeletionTheSystemRefusesSaysWhatFailedAndWhy)
 {
-    enum Cause { NoPermission, LinkLoop };
+    // NoPermission: the grade file may not be written.  FolderReadOnly: the
+    // file may, the folder not (a deletion makes a new file there).
+    enum Cause { NoPermission, FolderReadOnly, LinkLoop };
     struct Case {
         bool deleting;
         Cause cause;
@@ -324,7 +326,8 @@ TEST_F(FrmDataTest, AChangeOrDeletionTheSystemRefusesSaysWhatFailedAndWhy)
     const QString loop = QStringLiteral("シンボリックリンクが循環している");
     const QByteArray grade = QFile::encodeName(gradeFilePath());
     for (const Case& c : {Case{false, NoPermission, changing, denied}, Case{true, NoPermission, deleting, denied},
-                          Case{false, LinkLoop, changing, loop}, Case{true, LinkLoop, deleting, loop}}) {
+                          Case{true, FolderReadOnly, deleting, denied}, Case{false, LinkLoop, changing, loop},
+                          Case{true, LinkLoop, deleting, loop}}) {
         SCOPED_TRACE(c.heading.toStdString() + c.reason.toStdString());
         ::unlink(grade.constData());
         writeGrades(original);
@@ -333,8 +336,14 @@ TEST_F(FrmDataTest, AChangeOrDeletionTheSystemRefusesSaysWhatFailedAndWhy)
         f->Text1_1->setText(QStringLiteral("50"));
         messages.clear();
         std::optional<AsUnprivilegedAccount> unprivileged;
+        const QByteArray folder = QFile::encodeName(G.progDataFolder);
         if (c.cause == NoPermission) {
             ASSERT_EQ(::chmod(grade.constData(), 0444), 0);
+            unprivileged.emplace();
+        } else if (c.cause == FolderReadOnly) {
+            ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+            ASSERT_EQ(::chmod(grade.constData(), 0666), 0);
+            ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
             unprivileged.emplace();
         } else {
             ASSERT_EQ(::rename(grade.constData(), (grade + ".kept").constData()), 0);
@@ -342,6 +351,7 @@ TEST_F(FrmDataTest, AChangeOrDeletionTheSystemRefusesSaysWhatFailedAndWhy)
         }
         (c.deleting ? f->Command3 : f->Command2)->click();
         unprivileged.reset();
+        ::chmod(folder.constData(), 0755);
         ASSERT_FALSE(messages.empty());
         expectFileFailureMessage(messages.back().text, c.heading, gradeFilePath(), c.reason);
         EXPECT_FALSE(f->Picture3->isHidden()) << "the panel stays open";
