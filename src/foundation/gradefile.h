@@ -164,8 +164,8 @@ bool changeGradeRecord(qint64 r, const QByteArray& expected, const GradeRecord& 
 bool deleteGradeRecord(qint64 r, const QByteArray& expected);
 
 // Shows "成績ランダムファイル記録" (or the given heading) and, on the next
-// line, the error's description, and ends the program: for the grade-file errors that the
-// callers do not handle themselves.
+// line, the error's description, and ends the program: for the grade-file
+// errors that the callers do not handle themselves.
 [[noreturn]] void endOnGradeFileError(const GradeFileError& e,
                                       const QString& heading = QStringLiteral("成績ランダムファイル記録"));
 
