@@ -10,14 +10,15 @@ case "$edition" in
 esac
 source scripts/setup.sh
 ./build/tools/demodata/demodata "$PWD/build/demo" "$PWD/build/src/app" "$PWD/src/editions"
-if [ -x build/tools/demosounds/demosounds ]; then
-  ./build/tools/demosounds/demosounds "$PWD/build/demo/data/音フォルダ"
-fi
 
 cd "build/demo/$edition"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display: starting $edition under Xvfb (display :99) with SDL's dummy audio driver."
+  # xvfb-run -a takes the first free display number and an authority file
+  # of its own: say both from inside, where they are known.
   export SDL_AUDIODRIVER=dummy
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "./$edition"
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+    echo "No display: $1 runs under Xvfb on display $DISPLAY with SDL'"'"'s dummy audio driver."
+    echo "To look at it: DISPLAY=$DISPLAY XAUTHORITY=$XAUTHORITY xwd -root -silent > screen.xwd"
+    exec "./$1"' run.sh "$edition"
 fi
 exec "./$edition"

@@ -348,6 +348,9 @@ void MainFrm::placeMapPanel()
     // 1. The viewport's picture: the learning picture for step 1.
     QImage picture(G.currentStep == 1 ? e.learnPicture : e.drillPicture);
     PicNuritubusiPic->map.setPicture(picture);
+    // Where the map leaves the viewport uncovered (a placement that moves
+    // it, a map smaller than the viewport), the sea goes on.
+    setBackground(viewportClient, PicNuritubusiPic->map.edgeColour());
     // 2. The panel goes under the header.
     PicNuritubusiBase->move(0, sPicture1->y() + sPicture1->height());
     PicNuritubusiBase->resize(width(), std::max(0, height() - PicNuritubusiBase->y()));

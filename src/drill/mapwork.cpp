@@ -4,7 +4,9 @@
 #include "platform/colour.h"
 #include "platform/floodfill.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace {
 // COLORREF 0x00BBGGRR <-> 0xRRGGBB of a picture.
@@ -21,6 +23,25 @@ void DrillMap::setPicture(const QImage& picture)
 {
     pristine_ = toFillFormat(picture);
     work_ = pristine_.copy();
+}
+
+quint32 DrillMap::edgeColour() const
+{
+    const int w = pristine_.width(), h = pristine_.height();
+    if (w == 0 || h == 0)
+        return 0x00FFFFFF;
+    std::map<QRgb, int> counts;
+    for (int x = 0; x < w; ++x) {
+        ++counts[pristine_.pixel(x, 0) & 0xFFFFFFu];
+        ++counts[pristine_.pixel(x, h - 1) & 0xFFFFFFu];
+    }
+    for (int y = 1; y < h - 1; ++y) {
+        ++counts[pristine_.pixel(0, y) & 0xFFFFFFu];
+        ++counts[pristine_.pixel(w - 1, y) & 0xFFFFFFu];
+    }
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return quint32(toColorRefValue(most->first));
 }
 
 void DrillMap::clear()

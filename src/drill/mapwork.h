@@ -26,6 +26,11 @@ public:
     const QImage& work() const { return work_; }
     int width() const { return pristine_.width(); }
     int height() const { return pristine_.height(); }
+    // The colour that most pixels along the picture's outer edge have (the
+    // sea round a map), as COLORREF: what the viewport shows where the map,
+    // moved or smaller than the viewport, leaves it uncovered.  White for
+    // no picture.
+    quint32 edgeColour() const;
 
     // クリア: the working map becomes the pristine picture again.
     void clear();

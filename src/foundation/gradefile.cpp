@@ -472,7 +472,11 @@ void AppendGradeRecord()
         const QDateTime t = now();
         GradeRecord& b = G.gradeRecordBuffer;
         b.date = toOaDate(t.date());
-        b.time = toOaTime(t.time());
+        // Whole seconds, as other machines and the stored files know the
+        // time of day: the milliseconds are dropped, never rounded on into
+        // the next second (or the next day).
+        const QTime time = t.time();
+        b.time = toOaTime(QTime(time.hour(), time.minute(), time.second()));
         b.learner = G.currentLearner;
         b.step = G.currentStep;
         b.result = G.resultTime;

@@ -204,8 +204,11 @@ void StartDrill()
 
 int minutesSinceSignIn(double secondsNow, int startSeconds)
 {
-    double s = std::floor(secondsNow - startSeconds);
-    if (s < 0)
+    double s = secondsNow - startSeconds;
+    // The sign-in time is rounded to the nearest second, so a sign-in of
+    // less than a second ago may lie ahead of the clock: that is no day
+    // gone by, it reads 0.  Only a start further ahead lies before midnight.
+    if (s <= -1)
         s += 86400;
-    return int(s) / 60;
+    return std::max(0, int(std::floor(s))) / 60;
 }

@@ -54,5 +54,6 @@ void StartDrill();
 
 // Whole minutes since sign-in at `secondsNow`, for a sign-in at
 // `startSeconds` (both seconds since midnight); a sign-in before midnight
-// counts on past it.  The drill's header and the step menu show it.
+// counts on past it, and one rounded up to a second still ahead of the
+// clock reads 0.  The drill's header and the step menu show it.
 int minutesSinceSignIn(double secondsNow, int startSeconds);

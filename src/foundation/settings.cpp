@@ -161,13 +161,13 @@ void LoadSettings()
         G.showFlag2Learners = in.next();
         in.next(); // item 4 has no effect
         in.next(); // item 5: the older revision's key-file folder, read by its teacher panel
-        QString item6Text;
-        const Var item6 = in.next(&item6Text);
+        const Var item6 = in.next();
         for (int item = 7; item <= 10; ++item)
             in.next();
         if (!edition().older())
-            // Compared as text: an unquoted 0123 is the password "0123".
-            G.teacherPassword = item6.isEmpty() ? Var() : Var(item6Text);
+            // As read: an unquoted 0123 is the number 123, and "123" is what
+            // the teacher types (a "0" typed on the step menu leaves it).
+            G.teacherPassword = item6;
         QString code;
         splitSiteCode(item2, code, G.siteText);
         G.siteCode = code.isEmpty() ? Var() : Var(code);

@@ -798,6 +798,9 @@ void seisekitime1::Command8_Click()
     Picture7->raise();
     if (!edition().older()) {
         Text3->setFocus();
+        const QString problem = teacherpanel::untypablePasswordMessage(G.teacherPassword);
+        if (!problem.isEmpty())
+            msgBox(problem, QStringLiteral("注意"));
         return;
     }
     try {

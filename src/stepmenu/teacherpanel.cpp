@@ -13,6 +13,15 @@ bool passwordAccepts(const QString& typed, const Var& password)
     return typed == password.toText();
 }
 
+QString untypablePasswordMessage(const Var& password)
+{
+    if (!password.toText().contains(u'0'))
+        return QString();
+    return QStringLiteral("データ変更パスワード（共通データ.txtの6番目の項目）に「0」が含まれています。\n"
+                          "「0」のキーを押すと名前の選択に戻るため、このパスワードは入力できません。\n"
+                          "共通データ.txtの6番目の項目を「0」を含まないパスワードに書き換えて下さい。");
+}
+
 QString commonSettingsPath(const QString& dataRoot)
 {
     return dataRoot + QStringLiteral("共通データ.txt");

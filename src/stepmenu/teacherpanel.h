@@ -10,6 +10,10 @@ namespace teacherpanel {
 // The typed text equals the password exactly (an empty password item lets
 // an empty entry through).
 bool passwordAccepts(const QString& typed, const Var& password);
+// The message for a password that cannot be typed on the step menu, where
+// "0" leaves for the sign-in form even from the password box; empty when
+// the password can be typed.
+QString untypablePasswordMessage(const Var& password);
 
 // The common settings file of the data root.
 QString commonSettingsPath(const QString& dataRoot);

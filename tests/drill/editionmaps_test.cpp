@@ -165,4 +165,4 @@ TEST_P(EditionMaps, EveryAnchorLiesInsideAFlatAreaOfItsOwn)
 INSTANTIATE_TEST_SUITE_P(AllEditions, EditionMaps,
                          ::testing::Values(QStringLiteral("Talvora"), QStringLiteral("Sembrin"),
                                            QStringLiteral("Quellan"), QStringLiteral("Dravik")),
-                         [](const auto& info) { return info.param.toStdString(); });
+                         TextParamName());

@@ -145,6 +145,9 @@ TEST_F(DrillClockTest, CountsOnAcrossMidnight)
     EXPECT_EQ(minutesSinceSignIn(25, 86380), 0);
     EXPECT_EQ(minutesSinceSignIn(86400 - 1, 86400 - 3600 - 59), 60);
     EXPECT_EQ(minutesSinceSignIn(3 * 60 + 5, 86400 - 600), 13);
+    // A sign-in time rounded up lies ahead of the clock for under a second.
+    EXPECT_EQ(minutesSinceSignIn(100.8, 101), 0);
+    EXPECT_EQ(minutesSinceSignIn(0.2, 86400), 0);
 }
 
 TEST_F(DrillClockTest, EachReadingTakesTheDayAndTheTimeFromOneLookAtTheClock)

@@ -123,7 +123,32 @@ TEST_P(RealMapDrill, NamingStepsCentreTheAskedRegion)
     }
 }
 
+TEST_P(RealMapDrill, TheViewportShowsTheMapOrItsSeaAtEveryStep)
+{
+    // Some placements leave part of the viewport uncovered (Sembrin's steps
+    // 6 and 7 sit 80 pixels to the left, a map may be smaller than its
+    // viewport): that part shows the sea, never a white band.
+    for (int step = 1; step <= G.stepCount; ++step) {
+        SCOPED_TRACE(step);
+        MainFrm* f = startDrill(step);
+        ASSERT_NE(f, nullptr);
+        const QRgb sea = colorRef(quint32(f->PicNuritubusiPic->map.colourAtAnchor(f->regions(), 1))).rgb();
+        const QImage shot = f->viewportClient->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect map = f->PicNuritubusiPic->geometry();
+        int uncovered = 0, notSea = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (!map.contains(x, y)) {
+                    ++uncovered;
+                    notSea += shot.pixel(x, y) != sea;
+                }
+        EXPECT_EQ(notSea, 0) << uncovered << " pixels uncovered at " << map.x() << "," << map.y();
+        Forms::unload(f);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllEditions, RealMapDrill,
                          ::testing::Values(QStringLiteral("Talvora"), QStringLiteral("Sembrin"),
                                            QStringLiteral("Quellan"), QStringLiteral("Dravik")),
-                         [](const auto& info) { return info.param.toStdString(); });
+                         TextParamName());

@@ -1,7 +1,7 @@
 #include "demolayout.h"
-#include "soundset.h"
 #include "editions/editions.h"
 #include "foundation/settings.h"
+#include "foundation/sounds.h"
 #include "support/fakes.h"
 #include "platform/dates.h"
 
@@ -12,8 +12,9 @@ class DemoInstallation : public ProgramTest {};
 
 TEST_F(DemoInstallation, LoadsInEveryEdition)
 {
+    // One tool lays out everything, the sounds included: an installation
+    // laid out by hand with it starts.
     layOutDemo(path(QStringLiteral("demo")), QString(), QStringLiteral(EDITIONS_SOURCE_DIR));
-    makeDemoSounds(path(QStringLiteral("demo/data/音フォルダ")));
     for (const QString& ed : editionNames()) {
         G = SharedState();
         useEdition(ed);
@@ -30,6 +31,13 @@ TEST_F(DemoInstallation, LoadsInEveryEdition)
             EXPECT_GT(G.pointRate[s], 0.0f);
         }
         EXPECT_EQ(G.passTimeA[steps + 1], 0) << "no line beyond the catalogue";
+        for (int c = 1; c < int(G.soundTable.size()); ++c)
+            for (int i = 1; i < kSoundCountColumn && !G.soundTable[c][i].isEmpty(); ++i)
+                EXPECT_TRUE(QFile::exists(G.soundFolder + G.soundTable[c][i] + QStringLiteral(".wav")))
+                    << G.soundTable[c][i].toStdString();
+        for (const QString& fixed : {QStringLiteral("最高1"), QStringLiteral("合格")})
+            EXPECT_TRUE(QFile::exists(G.soundFolder + fixed + QStringLiteral(".wav"))) << fixed.toStdString();
+        EXPECT_FALSE(G.soundTable[kCorrectSound][1].isEmpty()) << "the sound list names sounds";
         if (edition().older())
             EXPECT_TRUE(G.teacherPassword.isEmpty());
         else

@@ -52,6 +52,37 @@ TEST_F(GradeFileTest, AppendWritesTheRecordByteByByte)
     EXPECT_EQ(b.mid(39, 5), QByteArray(5, '\0'));
 }
 
+TEST_F(GradeFileTest, AppendWritesTheTimeOfDayInWholeSecondsFromOneLookAtTheClock)
+{
+    // Other machines and the stored files know times of day in whole
+    // seconds; the milliseconds are dropped, never rounded into the next
+    // second or the next day.  The clock moves on 300 ms at every call, so
+    // a date and a time taken from two looks would straddle midnight.
+    const QDate day(2026, 12, 12);
+    const struct { QTime at; QTime recorded; } cases[] = {
+        {QTime(20, 23, 54, 209), QTime(20, 23, 54)},
+        {QTime(20, 23, 54), QTime(20, 23, 54)},
+        {QTime(23, 59, 59, 999), QTime(23, 59, 59)},
+        {QTime(0, 0, 0, 500), QTime(0, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        QDateTime t(day, c.at);
+        services().now = [&t] {
+            const QDateTime r = t;
+            t = t.addMSecs(300);
+            return r;
+        };
+        QFile::remove(gradePath());
+        Main1::AppendGradeRecord();
+        const QByteArray b = fileBytes(gradePath());
+        ASSERT_EQ(b.size(), 44);
+        const GradeRecord r = decodeGradeRecord(b.constData());
+        EXPECT_EQ(r.date, toOaDate(day)) << c.at.toString(Qt::ISODateWithMs).toStdString();
+        EXPECT_EQ(r.time, c.recorded.msecsSinceStartOfDay() / 1000 / 86400.0)
+            << c.at.toString(Qt::ISODateWithMs).toStdString();
+    }
+}
+
 TEST_F(GradeFileTest, AppendGoesAfterTheLastWholeRecord)
 {
     // Two records and 12 stray bytes: the new record is record 3 at byte 88.

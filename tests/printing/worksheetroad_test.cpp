@@ -9,7 +9,6 @@
 #include "printing/frmprint.h"
 #include "signin/listbox.h"
 #include "signin/namesel.h"
-#include "soundset.h"
 #include "stepmenu/seisekitime1.h"
 #include "support/pdfprinter.h"
 
@@ -28,7 +27,6 @@ protected:
     void start(const QString& edition)
     {
         layOutDemo(path(QStringLiteral("demo")), QString(), QStringLiteral(EDITIONS_SOURCE_DIR));
-        makeDemoSounds(path(QStringLiteral("demo/data/音フォルダ")));
         useEdition(edition);
         services().programFolder = path(QStringLiteral("demo/") + edition);
         Firstfrm* first = Forms::show<Firstfrm>();

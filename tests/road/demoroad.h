@@ -4,7 +4,6 @@
 #include "app/registerforms.h"
 #include "demolayout.h"
 #include "platform/services.h"
-#include "soundset.h"
 #include "support/fakes.h"
 
 #include <QCoreApplication>
@@ -19,7 +18,6 @@ protected:
         ProgramTest::SetUp();
         registerForms();
         layOutDemo(path(QStringLiteral("demo")), QString(), QStringLiteral(EDITIONS_SOURCE_DIR));
-        makeDemoSounds(path(QStringLiteral("demo/data/音フォルダ")));
         startFrom(QStringLiteral("Talvora"));
     }
 

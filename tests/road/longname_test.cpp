@@ -98,4 +98,5 @@ TEST_P(LongName, TheMenuTheDrillAndTheResultShowTheWholeName)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, LongName, ::testing::Values("Talvora", "Sembrin", "Quellan", "Dravik"));
+INSTANTIATE_TEST_SUITE_P(Editions, LongName, ::testing::Values("Talvora", "Sembrin", "Quellan", "Dravik"),
+                         TextParamName());

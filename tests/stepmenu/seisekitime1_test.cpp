@@ -415,20 +415,28 @@ TEST_F(StepMenuTest, ALongEditionTitleIsSetSmaller)
     EXPECT_EQ(m->Label11->font().pointSizeF(), 20);
 }
 
-TEST_F(StepMenuTest, MinutesSinceSignInCountOnPastMidnightAsTheDrillsDo)
+TEST_F(StepMenuTest, MinutesSinceSignInCountOnPastMidnightAndNeverBackwards)
 {
-    // Signed in at 23:50; the menu comes back at 0:10, at 9:00 and, the
-    // same day, at 23:59.
-    G.learnerStartSeconds = 23 * 3600 + 50 * 60;
-    const struct { QDateTime at; const char* shown; } cases[] = {
-        {QDateTime(clock.date().addDays(1), QTime(0, 10, 0)), "起動後20分"},
-        {QDateTime(clock.date().addDays(1), QTime(9, 0, 59)), "起動後550分"},
-        {QDateTime(clock.date(), QTime(23, 59, 59)), "起動後9分"},
+    // The sign-in time is rounded to the nearest second, so it may lie up to
+    // half a second ahead of the clock the menu reads.
+    const QDate today = clock.date(), tomorrow = today.addDays(1);
+    const struct { int start; QDateTime at; const char* shown; } cases[] = {
+        // Signed in at 100.6 s (rounded up to 101), the menu reads 100.8 s.
+        {101, QDateTime(today, QTime::fromMSecsSinceStartOfDay(100800)), "起動後0分"},
+        {101, QDateTime(today, QTime(0, 11, 41)), "起動後10分"},
+        // Signed in at 23:59:59.6 (rounded to 86400), read at 0:00:00.2.
+        {86400, QDateTime(tomorrow, QTime(0, 0, 0, 200)), "起動後0分"},
+        {86400, QDateTime(tomorrow, QTime(0, 10, 0, 200)), "起動後10分"},
+        // Signed in at 23:50; back at 0:10, at 9:00 and, the same day, 23:59.
+        {23 * 3600 + 50 * 60, QDateTime(tomorrow, QTime(0, 10, 0)), "起動後20分"},
+        {23 * 3600 + 50 * 60, QDateTime(tomorrow, QTime(9, 0, 59)), "起動後550分"},
+        {23 * 3600 + 50 * 60, QDateTime(today, QTime(23, 59, 59)), "起動後9分"},
     };
     for (const auto& c : cases) {
+        G.learnerStartSeconds = c.start;
         setNow(c.at);
         seisekitime1* m = showMenu();
-        EXPECT_EQ(m->Label17->text(), QString::fromUtf8(c.shown)) << c.at.toString().toStdString();
+        EXPECT_EQ(m->Label17->text(), QString::fromUtf8(c.shown)) << c.start << " " << c.at.toString().toStdString();
         leaveMenu();
     }
 }

@@ -112,6 +112,50 @@ TEST_F(StepMenuTest, PasswordPanelKeepsAWrongEntryAndOpensTheToolsWithTheRightOn
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1")));
 }
 
+TEST_F(StepMenuTest, APasswordThatHoldsTheBackKeyIsNamedWhenThePanelOpens)
+{
+    // "0" leaves for the sign-in form even from the password box, so a
+    // password with a "0" can never be typed; the panel says so and names
+    // the item to change.  Item 6 as read: an unquoted 0123 is 123.
+    const struct { Var password; bool named; } cases[] = {
+        {Var(QStringLiteral("0123")), true},
+        {Var(1023), true},
+        {Var(0), true},
+        {Var(123), false},
+        {Var(QStringLiteral("sensei")), false},
+        {Var(), false},
+    };
+    registerTools();
+    for (const auto& c : cases) {
+        const std::string shown = c.password.toText().toStdString();
+        G.teacherPassword = c.password;
+        messages.clear();
+        signIn(901, QStringLiteral("★山田"));
+        seisekitime1* m = showMenu();
+        m->Command8->click();
+        EXPECT_FALSE(m->Picture7->isHidden()) << shown;
+        if (c.named) {
+            ASSERT_EQ(messages.size(), 1u) << shown;
+            EXPECT_TRUE(messages[0].text.contains(QStringLiteral("共通データ.txt"))) << shown;
+            EXPECT_TRUE(messages[0].text.contains(QStringLiteral("6番目"))) << shown;
+            EXPECT_TRUE(messages[0].text.contains(QStringLiteral("「0」"))) << shown;
+            if (c.password.toText().size() > 1) {
+                EXPECT_FALSE(messages[0].text.contains(c.password.toText())) << "the password is never shown";
+            }
+            leaveMenu();
+            continue;
+        }
+        EXPECT_TRUE(messages.empty()) << shown;
+        // What the school types is what opens the tool.
+        m->Text3->setText(c.password.toText());
+        m->Command10[0]->click();
+        EXPECT_TRUE(messages.empty()) << shown;
+        EXPECT_EQ(StandInForm::shown().last(), QStringLiteral("FrmData")) << shown;
+        Forms::unload(QStringLiteral("FrmData"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 class OlderTeacherPanel : public StepMenuTest {
 protected:
     void SetUp() override

@@ -1,10 +1,11 @@
 // The demo installation: the path file, the data root with the common
-// settings, the roster and one data folder per edition with its standards
-// table, and the four program folders with their region files and worksheet
-// sources.  Every text file is CP932.  Settings, roster and tables are
-// written afresh each time; grade files that earlier demo runs recorded are
-// kept.
+// settings, the roster, the sounds and one data folder per edition with its
+// standards table, and the four program folders with their region files and
+// worksheet sources.  Every text file is CP932.  Settings, roster, sounds
+// and tables are written afresh each time; grade files that earlier demo
+// runs recorded are kept.
 #include "demolayout.h"
+#include "soundset.h"
 
 #include "foundation/gradefile.h"
 #include "platform/dates.h"
@@ -215,7 +216,7 @@ void layOutDemo(const QString& demoFolder, const QString& programsFolder, const 
     write(keyFolder + QStringLiteral("/keypass.txt"), QStringLiteral("demo\r\n"));
     write(dataRoot + QStringLiteral("共通データ.txt"), commonSettings(keyFolder));
     write(dataRoot + QStringLiteral("新名簿.txt"), roster());
-    QDir().mkpath(dataRoot + QStringLiteral("音フォルダ"));
+    makeDemoSounds(dataRoot + QStringLiteral("音フォルダ"));
     for (const QString& ed : kEditions) {
         const int steps = ed == QStringLiteral("Dravik") ? 3 : 9;
         write(dataRoot + ed + QStringLiteral("/タイム回数データ.txt"), standardsTable(steps));
