@@ -70,7 +70,9 @@ QString systemText(int err)
     return systemReason(err);
 }
 
-// The runtime's error numbers and texts for what the system reports.
+// The runtime's error numbers and texts for what the system reports: a
+// sentence that holds whatever the reason, then in brackets the path and
+// the system's reason in Japanese.
 GradeFileError errorFromErrno(int err, const QString& path)
 {
     const QString where = QStringLiteral("（%1：%2）").arg(QDir::toNativeSeparators(path), systemText(err));
@@ -88,7 +90,7 @@ GradeFileError errorFromErrno(int err, const QString& path)
     case ENFILE:
         return GradeFileError(67, QStringLiteral("ファイルが多すぎます。") + where);
     default:
-        return GradeFileError(75, QStringLiteral("パス名が無効です。") + where);
+        return GradeFileError(75, QStringLiteral("ファイルにアクセスできません。") + where);
     }
 }
 
@@ -398,11 +400,6 @@ QByteArray readWholeGradeFile()
     return all;
 }
 
-QString gradeTempFileName()
-{
-    return QStringLiteral("成績累積データtemp.dat");
-}
-
 namespace {
 // The grade file, write-locked, with record r holding `expected`; an
 // unopened file when r holds something else (or nothing).
@@ -417,29 +414,6 @@ GradeFile lockedWithRecord(qint64 r, const QByteArray& expected)
     return f;
 }
 
-void writeAll(int fd, const char* data, qint64 size, const QString& path)
-{
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size_t(size - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw errorFromErrno(errno, path);
-        }
-        done += n;
-    }
-}
-
-// Flushes the folder, so that a rename in it survives a power cut.
-void syncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
 }
 
 bool changeGradeRecord(qint64 r, const QByteArray& expected, const GradeRecord& replacement)
@@ -459,46 +433,22 @@ bool deleteGradeRecord(qint64 r, const QByteArray& expected)
         return false;
     // The lock is held until the new file stands at the path: an append
     // waits for it, then finds the new file and appends there.
-    const qint64 n = f.recordCount();
-    const QByteArray all = f.readRecords(1, n);
-    const QString tempPath = G.progDataFolder + gradeTempFileName();
-    const QByteArray tempName = QFile::encodeName(tempPath);
-    struct stat st;
-    const mode_t mode = ::fstat(f.handle(), &st) == 0 ? (st.st_mode & 07777) : 0666;
-    int fd;
-    do {
-        fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        throw errorFromErrno(errno, tempPath);
+    QByteArray rest = f.readRecords(1, f.recordCount());
+    rest.remove((r - 1) * kGradeRecordSize, kGradeRecordSize);
+    // A temporary file of this deletion's own, made afresh beside the grade
+    // file (never one that stands there already, never through a link),
+    // keeping the grade file's mode, flushed and renamed over it.
     try {
-        // The new file keeps the old one's mode, whatever the umask.
-        (void)::fchmod(fd, mode);
-        const qint64 before = (r - 1) * kGradeRecordSize;
-        writeAll(fd, all.constData(), before, tempPath);
-        writeAll(fd, all.constData() + before + kGradeRecordSize, all.size() - before - kGradeRecordSize, tempPath);
-        if (::fsync(fd) != 0)
-            throw errorFromErrno(errno, tempPath);
-        if (::close(fd) != 0) {
-            fd = -1;
-            throw errorFromErrno(errno, tempPath);
-        }
-        fd = -1;
-        if (::rename(tempName.constData(), QFile::encodeName(f.path()).constData()) != 0)
-            throw errorFromErrno(errno, f.path());
-    } catch (...) {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(tempName.constData());
-        throw;
+        replaceFile(f.path(), rest);
+    } catch (const DataFileError& e) {
+        throw GradeFileError(75, QStringLiteral("%1（%2）").arg(e.reason(), QDir::toNativeSeparators(f.path())));
     }
-    syncFolder(G.progDataFolder);
     return true;
 }
 
 void endOnGradeFileError(const GradeFileError& e, const QString& heading)
 {
-    msgBox(heading + e.description());
+    msgBox(heading + u'\n' + e.description());
     endProgram();
 }
 

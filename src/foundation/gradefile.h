@@ -155,16 +155,17 @@ QByteArray readWholeGradeFile();
 // Writes `replacement` as record r in place.
 bool changeGradeRecord(qint64 r, const QByteArray& expected, const GradeRecord& replacement);
 // Rewrites the grade file without record r: the remaining whole records go
-// to the temporary file "成績累積データtemp.dat" in the same folder, which is
-// flushed to disk and renamed over the grade file, so that a crash at any
-// moment leaves either the old or the new file, whole.  Every process that
-// locks the grade file afterwards finds the new file (GradeFile::tryLock).
+// to a temporary file made afresh with a name of its own in the same folder
+// (whatever stands there already is neither followed nor in the way), which
+// takes the grade file's mode, is flushed to disk and renamed over the grade
+// file, so that a crash at any moment leaves either the old or the new file,
+// whole.  Every process that locks the grade file afterwards finds the new
+// file (GradeFile::tryLock).
 bool deleteGradeRecord(qint64 r, const QByteArray& expected);
-QString gradeTempFileName();
 
-// Shows "成績ランダムファイル記録" (or the given heading) with the error's
-// description and ends the program: for the grade-file errors that the
-// callers do not handle themselves.
+// Shows "成績ランダムファイル記録" (or the given heading) and, on the next
+// line, the error's description, and ends the program: for the grade-file
+// errors that the callers do not handle themselves.
 [[noreturn]] void endOnGradeFileError(const GradeFileError& e,
                                       const QString& heading = QStringLiteral("成績ランダムファイル記録"));
 

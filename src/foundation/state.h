@@ -79,6 +79,13 @@ struct StatisticsCache {
     bool wholeDays = true;
     // Best of learners 1..1000 per step in the records read.
     std::array<double, kStepSlots> stepBest{};
+    // The four sums of points (total, recent, over-practice, today) whole,
+    // by flat index: the tables hold them cut to 32 bits, and a record that
+    // leaves the window is taken out of the whole sum, never out of the cut
+    // one.  Made with the first reset of the tables.
+    struct PointSums {
+        std::vector<qint64> total, recent, overdo, today;
+    } pointSums;
 };
 
 struct SharedState {

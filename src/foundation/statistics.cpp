@@ -94,14 +94,22 @@ inline bool wholeDay(double d)
     return isRealDay(d) && double(qint64(d)) == d;
 }
 
-// Sums of points stop at the ends of their range instead of wrapping round.
+// Sums of points stop at the ends of the tables' range instead of wrapping
+// round.  They are kept whole (StatisticsCache::pointSums) and cut only
+// where a table is written.
 inline qint32 saturated(qint64 v)
 {
     return qint32(std::clamp<qint64>(v, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
-inline void addPoints(qint32& sum, qint32 points)
+inline void addPoints(qint64& whole, qint32& table, qint64 points)
 {
-    sum = saturated(qint64(sum) + points);
+    whole += points;
+    table = saturated(whole);
+}
+inline void setPoints(qint64& whole, qint32& table, qint64 sum)
+{
+    whole = sum;
+    table = saturated(sum);
 }
 
 // Little-endian loads for the record loop.
@@ -237,10 +245,11 @@ void keepInputs(StatisticsCache& c, const Inputs& in)
 
 // Adds one kept record of step s (1..35) to the eight tables at index i, or
 // takes it away again (sign −1) when it leaves the records read.
-inline void countRecord(StepRule& rule, const Inputs& in, int i, qint32 t, double d, int sign = 1)
+inline void countRecord(StatisticsCache& c, StepRule& rule, const Inputs& in, int i, qint32 t, double d, int sign = 1)
 {
     const bool play = t < kPlayLimitSeconds;
-    const qint32 points = saturated(qint64(sign) * rule.points(t));
+    const qint64 points = qint64(sign) * rule.points(t);
+    StatisticsCache::PointSums& sums = c.pointSums;
     if (play)
         G.totalPlays[i] = qint16(G.totalPlays[i] + sign);
     // Dates are whole days: a window of N days holds today and the N − 1
@@ -248,31 +257,32 @@ inline void countRecord(StepRule& rule, const Inputs& in, int i, qint32 t, doubl
     if (d > rule.recentCut) {
         if (play)
             G.recentPlays[i] = qint16(G.recentPlays[i] + sign);
-        addPoints(G.recentPoints[i], points);
+        addPoints(sums.recent[i], G.recentPoints[i], points);
     }
     if (d > rule.overdoCut) {
         if (play)
             G.overdoPlays[i] = qint16(G.overdoPlays[i] + sign);
-        addPoints(G.overdoPoints[i], points);
+        addPoints(sums.overdo[i], G.overdoPoints[i], points);
     }
-    addPoints(G.totalPoints[i], points);
+    addPoints(sums.total[i], G.totalPoints[i], points);
     if (dayOf(d) == in.todayDay) {
         if (play)
             G.todayPlays[i] += float(sign);
-        addPoints(G.todayPoints[i], points);
+        addPoints(sums.today[i], G.todayPoints[i], points);
     }
 }
 
-inline void zeroStatistics(int i)
+inline void zeroStatistics(StatisticsCache& c, int i)
 {
     G.todayPlays[i] = 0;
-    G.todayPoints[i] = 0;
     G.totalPlays[i] = 0;
-    G.totalPoints[i] = 0;
     G.recentPlays[i] = 0;
-    G.recentPoints[i] = 0;
     G.overdoPlays[i] = 0;
-    G.overdoPoints[i] = 0;
+    StatisticsCache::PointSums& sums = c.pointSums;
+    setPoints(sums.today[i], G.todayPoints[i], 0);
+    setPoints(sums.total[i], G.totalPoints[i], 0);
+    setPoints(sums.recent[i], G.recentPoints[i], 0);
+    setPoints(sums.overdo[i], G.overdoPoints[i], 0);
 }
 
 template <class T>
@@ -298,6 +308,8 @@ void resetWholeTables(StatisticsCache& c)
     for (int s = 1; s <= kMaxStep; ++s)
         for (int l = 1; l <= kMaxLearner; ++l)
             G.learnerBestTimes[stepLearnerIndex(s, l)] = none;
+    for (std::vector<qint64>* sums : {&c.pointSums.total, &c.pointSums.recent, &c.pointSums.overdo, &c.pointSums.today})
+        sums->assign(G.totalPoints.size(), 0);
     c.written.clear();
     c.writtenSorted = 0;
     c.extendable = false;
@@ -411,7 +423,7 @@ void rebuildFrom(StatisticsCache& c, const char* buf, qint64 count, Inputs& in)
     size_t o = 0;
     auto resetOldBelow = [&](qint32 limit) {
         for (; o < old.size() && old[o] < limit; ++o) {
-            zeroStatistics(old[o]);
+            zeroStatistics(c, old[o]);
             G.learnerBestTimes[old[o]] = none;
         }
     };
@@ -444,14 +456,15 @@ void rebuildFrom(StatisticsCache& c, const char* buf, qint64 count, Inputs& in)
             todayPlays += play & today;
             todayPoints += pts & today;
         }
+        StatisticsCache::PointSums& sums = c.pointSums;
         G.totalPlays[i] = qint16(plays);
-        G.totalPoints[i] = saturated(points);
+        setPoints(sums.total[i], G.totalPoints[i], points);
         G.recentPlays[i] = qint16(recentPlays);
-        G.recentPoints[i] = saturated(recentPoints);
+        setPoints(sums.recent[i], G.recentPoints[i], recentPoints);
         G.overdoPlays[i] = qint16(overdoPlays);
-        G.overdoPoints[i] = saturated(overdoPoints);
+        setPoints(sums.overdo[i], G.overdoPoints[i], overdoPoints);
         G.todayPlays[i] = float(todayPlays);
-        G.todayPoints[i] = saturated(todayPoints);
+        setPoints(sums.today[i], G.todayPoints[i], todayPoints);
         G.learnerBestTimes[i] = Var(best);
         reached.push_back(i);
     }
@@ -484,7 +497,7 @@ void extendWith(StatisticsCache& c, const char* buf, qint64 from, qint64 count, 
         if (date >= 0 && learner != 0 && step >= 1) {
             pos = next;
             c.wholeDays = c.wholeDays && wholeDay(date);
-            countRecord(in.rules[step], in, i, result, date);
+            countRecord(c, in.rules[step], in, i, result, date);
         }
     }
     G.recordCount = pos;
@@ -523,7 +536,7 @@ Dropped dropOldest(StatisticsCache& c, const char* buf, qint64 shift, Inputs& in
         }
         if (date >= 0 && learner != 0 && step >= 1) {
             ++kept;
-            countRecord(in.rules[step], in, i, result, date, -1);
+            countRecord(c, in.rules[step], in, i, result, date, -1);
         }
     }
     // The kept records that left were positions 1..kept.

@@ -22,6 +22,10 @@ QString systemReason(int err)
     case EBUSY:
     case ETXTBSY:
         return QStringLiteral("ほかのプログラムが使用中です");
+    case ELOOP:
+        return QStringLiteral("シンボリックリンクが循環しているか、多すぎます");
+    case ENAMETOOLONG:
+        return QStringLiteral("パス名が長すぎます");
     default:
         return QString::fromLocal8Bit(std::strerror(err));
     }

@@ -56,9 +56,14 @@ private:
 namespace {
 const QString kTitle = QStringLiteral("注意");
 
-void showGradeFileError(const GradeFileError& e)
+// What failed on the first line, the system's reason under it.
+const QString kCannotRead = QStringLiteral("成績ファイルを読めません。");
+const QString kCannotChange = QStringLiteral("成績の記録を変更できません。");
+const QString kCannotDelete = QStringLiteral("成績の記録を消去できません。");
+
+void showGradeFileError(const QString& heading, const GradeFileError& e)
 {
-    msgBox(QStringLiteral("成績ランダムファイル記録\n") + e.description(), kTitle);
+    msgBox(heading + u'\n' + e.description(), kTitle);
 }
 }
 
@@ -183,7 +188,7 @@ void FrmData::ListRecords()
     try {
         records = readWholeGradeFile();
     } catch (const GradeFileError& e) {
-        showGradeFileError(e);
+        showGradeFileError(kCannotRead, e);
     }
     model_->reset([&] {
         LoadRoster();
@@ -251,7 +256,7 @@ void FrmData::List1_DblClick()
             return;
         }
     } catch (const GradeFileError& e) {
-        showGradeFileError(e);
+        showGradeFileError(kCannotRead, e);
         return;
     }
     G.gradeRecordBuffer = g;
@@ -320,7 +325,7 @@ void FrmData::Command2_Click()
             return;
         }
     } catch (const GradeFileError& e) {
-        showGradeFileError(e);
+        showGradeFileError(kCannotChange, e);
         return;
     }
     G.gradeRecordBuffer = g;
@@ -342,7 +347,7 @@ void FrmData::Command3_Click()
             return;
         }
     } catch (const GradeFileError& e) {
-        showGradeFileError(e);
+        showGradeFileError(kCannotDelete, e);
         return;
     }
     const int line = selectedLine_;

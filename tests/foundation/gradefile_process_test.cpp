@@ -222,7 +222,7 @@ TEST_F(GradeFileProcesses, KillingTheDeletionLeavesTheOldOrTheNewFileWhole)
     const QString gradePath = folder + QStringLiteral("/成績累積データ.dat");
     std::mt19937 rng(1212);
     std::uniform_int_distribution<int> delayMs(0, 80);
-    int killedMidway = 0;
+    int leftovers = 0;
     for (int run = 0; run < kRuns; ++run) {
         QFile::remove(gradePath);
         {
@@ -248,8 +248,11 @@ TEST_F(GradeFileProcesses, KillingTheDeletionLeavesTheOldOrTheNewFileWhole)
         ASSERT_GE(deleted, 0);
         EXPECT_EQ(now, original.mid(deleted * kGradeRecordSize))
             << "run " << run << ": the file after " << deleted << " deletions, whole";
-        if (QFileInfo::exists(folder + u'/' + gradeTempFileName()))
-            ++killedMidway;
+        // A temporary file that a kill left behind (none where the system
+        // makes it without a name until it is renamed).
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            if (name != gradeFileName() && QFile::remove(folder + u'/' + name))
+                ++leftovers;
         // The next machine appends to the file as it stands.
         G.currentLearner = 9;
         G.currentStep = 2;
@@ -260,5 +263,5 @@ TEST_F(GradeFileProcesses, KillingTheDeletionLeavesTheOldOrTheNewFileWhole)
     }
     // Not asserted (it depends on the machine's speed), but shown: how often
     // the kill came while a new file was being written.
-    std::printf("killed while writing the new file: %d of %d runs\n", killedMidway, kRuns);
+    std::printf("temporary files left by the kills: %d in %d runs\n", leftovers, kRuns);
 }

@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
+#include <optional>
+#include <QDir>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QByteArray fileBytes(const QString& p)
@@ -188,13 +192,40 @@ TEST_F(GradeFileTest, ReadAndWriteThroughTheSharedBuffer)
 
 TEST_F(GradeFileTest, AnAppendThatCannotWriteShowsTheMessageAndEnds)
 {
-    // The data folder is missing: the file cannot even be created.
-    G.progDataFolder = path(QStringLiteral("no such folder/"));
-    EXPECT_THROW(Main1::AppendGradeRecord(), ProgramEnded);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].text.startsWith(QStringLiteral("成績ランダムファイル記録"))) << messages[0].text.toStdString();
-    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("成績累積データ.dat")));
-    EXPECT_EQ(programEnds, 1);
+    enum Cause { MissingFolder, NoPermission, LinkLoop };
+    struct Case {
+        Cause cause;
+        QString reason;
+    };
+    for (const Case& c : {Case{MissingFolder, QStringLiteral("ファイルまたはフォルダがありません")},
+                          Case{NoPermission, QStringLiteral("アクセスが許可されていません")},
+                          Case{LinkLoop, QStringLiteral("シンボリックリンクが循環している")}}) {
+        SCOPED_TRACE(int(c.cause));
+        messages.clear();
+        programEnds = 0;
+        G.progDataFolder = path(QStringLiteral("data/Talvora/"));
+        const QByteArray folder = QFile::encodeName(G.progDataFolder);
+        std::optional<AsUnprivilegedAccount> unprivileged;
+        switch (c.cause) {
+        case MissingFolder:   // the file cannot even be created
+            G.progDataFolder = path(QStringLiteral("no such folder/"));
+            break;
+        case NoPermission:    // a folder of another account
+            ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+            unprivileged.emplace();
+            break;
+        case LinkLoop:        // the grade file is a link to itself
+            ASSERT_EQ(::symlink(QFile::encodeName(gradeFileName()).constData(),
+                                QFile::encodeName(gradePath()).constData()), 0);
+            break;
+        }
+        EXPECT_THROW(Main1::AppendGradeRecord(), ProgramEnded);
+        unprivileged.reset();
+        ::chmod(folder.constData(), 0755);
+        ASSERT_EQ(messages.size(), 1u);
+        expectFileFailureMessage(messages[0].text, QStringLiteral("成績ランダムファイル記録"), gradeFilePath(), c.reason);
+        EXPECT_EQ(programEnds, 1);
+    }
 }
 
 class RecordResultTest : public GradeFileTest {
@@ -281,7 +312,71 @@ TEST_F(GradeFileCorrections, DeleteRewritesWithoutTheRecordAndKeepsTheRest)
 {
     ASSERT_TRUE(deleteGradeRecord(3, record(3)));
     EXPECT_EQ(fileBytes(gradePath()), record(1) + record(2) + record(4));
-    EXPECT_FALSE(QFileInfo::exists(G.progDataFolder + gradeTempFileName()));
+    EXPECT_EQ(QDir(G.progDataFolder).entryList(QDir::Files), QStringList{gradeFileName()}) << "no temporary file left";
+}
+
+// The deletion writes the new grade file to a file of its own, made afresh
+// beside the grade file: whatever already stands in the folder, even under
+// the name an older deletion used, is neither written through nor in the
+// way, and the grade file keeps its mode whatever the umask.
+TEST_F(GradeFileCorrections, TheDeletionWritesAFileOfItsOwnWhateverStandsInTheFolder)
+{
+    const QString oldTempName = QStringLiteral("成績累積データtemp.dat");
+    const QByteArray planted = QFile::encodeName(G.progDataFolder + oldTempName);
+    const QByteArray victim = QFile::encodeName(path(QStringLiteral("victim.txt")));
+    const bool root = ::geteuid() == 0;
+    enum What { Nothing, LinkToAFile, DanglingLink, StrangersFile, Folder };
+    struct Case {
+        What what;
+        mode_t mode;   // of the grade file
+    };
+    const mode_t oldMask = ::umask(077);
+    for (const Case& c : {Case{Nothing, 0664}, Case{Nothing, 0600}, Case{LinkToAFile, 0664}, Case{DanglingLink, 0644},
+                          Case{StrangersFile, 0664}, Case{Folder, 0640}}) {
+        SCOPED_TRACE(int(c.what));
+        QDir(G.progDataFolder).removeRecursively();
+        writeBytes(QStringLiteral("data/Talvora/成績累積データ.dat"), bytes);
+        ASSERT_EQ(::chmod(QFile::encodeName(gradePath()).constData(), c.mode), 0);
+        writeBytes(QStringLiteral("victim.txt"), "victim");
+        switch (c.what) {
+        case Nothing:
+            break;
+        case LinkToAFile:
+            ASSERT_EQ(::symlink(victim.constData(), planted.constData()), 0);
+            break;
+        case DanglingLink:
+            ASSERT_EQ(::symlink(QFile::encodeName(path(QStringLiteral("nowhere"))).constData(), planted.constData()), 0);
+            break;
+        case StrangersFile:
+            // Left by a deletion of another account: not this account's to
+            // write or remove.
+            writeBytes(QStringLiteral("data/Talvora/") + oldTempName, "stranger");
+            if (root) {
+                ASSERT_EQ(::chown(planted.constData(), 65534, 65534), 0);
+            }
+            ASSERT_EQ(::chmod(planted.constData(), root ? 0600 : 0400), 0);
+            break;
+        case Folder:
+            ASSERT_EQ(::mkdir(planted.constData(), 0755), 0);
+            break;
+        }
+        QStringList before = QDir(G.progDataFolder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+
+        ASSERT_TRUE(deleteGradeRecord(3, record(3)));
+        EXPECT_EQ(fileBytes(gradePath()), record(1) + record(2) + record(4));
+        struct stat st;
+        ASSERT_EQ(::lstat(QFile::encodeName(gradePath()).constData(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << "the grade file is a file, not a link";
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(fileBytes(path(QStringLiteral("victim.txt"))), QByteArray("victim"));
+        if (c.what == StrangersFile) {
+            EXPECT_EQ(fileBytes(QString::fromUtf8(planted)), QByteArray("stranger"));
+        }
+        EXPECT_EQ(QDir(G.progDataFolder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before)
+            << "nothing left behind, nothing taken away";
+    }
+    ::umask(oldMask);
 }
 
 TEST_F(GradeFileCorrections, ACorrectionOfARecordThatChangedSinceItWasOpenedIsRefused)

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <limits>
 #include <random>
+#include <tuple>
 
 namespace {
 struct Rec {
@@ -111,6 +112,40 @@ TEST_F(StatisticsTest, SumsOfPointsStopAtTheirLargestValue)
     for (qint32 sum : {G.totalPoints[i], G.recentPoints[i], G.todayPoints[i]})
         EXPECT_EQ(sum, std::numeric_limits<qint32>::max());
     EXPECT_EQ(G.totalPlays[i], 3);
+}
+
+// A capped sum must not be taken apart again when the newest 20,000 slide
+// on: learner 1's two plays leave the window one by one, and only once both
+// have left does the learner show nothing.
+TEST_F(StatisticsTest, CappedSumsStayRightWhileTheirRecordsLeaveTheWindow)
+{
+    constexpr qint32 kMax = std::numeric_limits<qint32>::max(), kMin = std::numeric_limits<qint32>::min();
+    struct Case {
+        float rate;
+        qint32 withTwo, withOne;   // learner 1's sums with two and one plays in the window
+    };
+    for (const Case& c : {Case{1e30f, kMax, kMax}, Case{-1e30f, kMin, kMin}, Case{1.0f, 110, 55}}) {
+        SCOPED_TRACE(c.rate);
+        G.statisticsCache = StatisticsCache();   // a program started afresh
+        G.pointRate[1] = c.rate;
+        std::vector<Rec> recs{{0, 1, 1, 0}, {0, 1, 1, 0}};
+        recs.resize(20000, Rec{0, 2, 2, 100});
+        writeRecords(recs);
+        const int i = at(1, 1);
+        auto sums = [&] {
+            return std::vector<qint32>{G.totalPoints[i], G.recentPoints[i], G.overdoPoints[i], G.todayPoints[i]};
+        };
+        Main1::CountPlays();
+        EXPECT_EQ(sums(), std::vector<qint32>(4, c.withTwo));
+        writeRecords({{0, 2, 2, 100}}, true);
+        Main1::CountPlays();
+        EXPECT_EQ(sums(), std::vector<qint32>(4, c.withOne)) << "record 2 is still in the window";
+        EXPECT_EQ(G.totalPlays[i], 1);
+        writeRecords({{0, 2, 2, 100}}, true);
+        Main1::CountPlays();
+        EXPECT_EQ(sums(), std::vector<qint32>(4, 0)) << "no record of learner 1 is left";
+        EXPECT_EQ(G.totalPlays[i], 0);
+    }
 }
 
 TEST_F(StatisticsTest, DatesThatAreNoRealDayCountOnNoDay)
@@ -273,21 +308,37 @@ TEST_F(StatisticsTest, EachRebuildStartsFromZero)
 // The rebuild keeps what it built and, when the file holds the same records
 // plus appended ones (the oldest perhaps gone past the newest 20,000), only
 // counts the difference.  Whatever happens to the file and to the inputs,
-// the tables must equal a rebuild of a fresh state.
-class ExtendedStatistics : public StatisticsTest, public ::testing::WithParamInterface<int> {};
+// the tables must equal a rebuild of a fresh state.  With absurd multipliers
+// (the loader takes ±1E+30 and 40,000) the sums run past 32 bits, a few
+// learners' plays piling up on a few steps.
+class ExtendedStatistics : public StatisticsTest, public ::testing::WithParamInterface<std::tuple<int, bool>> {};
 
-INSTANTIATE_TEST_SUITE_P(FileSizes, ExtendedStatistics, ::testing::Values(300, 19990, 20050));
+INSTANTIATE_TEST_SUITE_P(FileSizes, ExtendedStatistics,
+                         ::testing::Combine(::testing::Values(300, 19990, 20050), ::testing::Bool()));
 
 TEST_P(ExtendedStatistics, EqualARebuildFromNothing)
 {
-    std::mt19937 rng(GetParam());
+    const auto [fileSize, absurd] = GetParam();
+    std::mt19937 rng(fileSize + absurd);
     auto rand = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     auto randomRec = [&] {
+        if (absurd)
+            return Rec{rand(0, 12), rand(1, 3), rand(1, 3), rand(0, 20) == 0 ? 99998 : rand(0, 70),
+                       QTime(rand(0, 23), rand(0, 59))};
         return Rec{rand(0, 12), rand(0, 40) == 0 ? 0 : rand(1, 30), rand(0, 10), rand(0, 20) == 0 ? 99998 : rand(5, 400),
                    QTime(rand(0, 23), rand(0, 59))};
     };
+    auto randomRate = [&] {
+        if (!absurd)
+            return float(rand(0, 20)) / 10;
+        const float rates[] = {1e30f, -1e30f, 40000.0f, -40000.0f, 1.0f};
+        return rates[rand(0, 4)];
+    };
+    if (absurd)
+        for (int s = 1; s <= 9; ++s)
+            G.pointRate[s] = randomRate();
     std::vector<Rec> file;
-    for (int i = 0; i < GetParam(); ++i)
+    for (int i = 0; i < fileSize; ++i)
         file.push_back(randomRec());
     writeRecords(file);
 
@@ -341,7 +392,7 @@ TEST_P(ExtendedStatistics, EqualARebuildFromNothing)
             break;
         case 5:             // the standards change
             G.passTimeA[rand(1, 9)] = rand(0, 200);
-            G.pointRate[rand(1, 9)] = float(rand(0, 20)) / 10;
+            G.pointRate[rand(1, 9)] = randomRate();
             G.passJudgeDays[rand(1, 9)] = Var(rand(0, 9));
             break;
         }

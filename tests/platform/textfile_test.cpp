@@ -258,7 +258,7 @@ TEST(TextFiles, OpenRefusesWhatIsNotARegularFileWithAJapaneseReason)
 
 TEST(SystemReason, CommonReasonsAreJapaneseAndTheRestAsTheSystemSaysThem)
 {
-    for (int err : {ENOENT, EACCES, EISDIR, ENOSPC, EBUSY}) {
+    for (int err : {ENOENT, EACCES, EISDIR, ENOSPC, EBUSY, ELOOP, ENAMETOOLONG}) {
         const QString r = systemReason(err);
         EXPECT_FALSE(r.isEmpty());
         EXPECT_NE(r, QString::fromLocal8Bit(std::strerror(err))) << err;

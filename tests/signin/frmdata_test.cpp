@@ -21,6 +21,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QString rosterLine(int n, int year, const QString& name, int flag = 0)
@@ -329,6 +332,65 @@ TEST_F(FrmDataTest, ACorrectionAfterAnotherMachineChangedTheRecordsIsRefused)
     EXPECT_EQ(messages[0].text, QStringLiteral("ほかの機械で成績の記録が変わりました。一覧を読み直します。"));
     EXPECT_TRUE(f->Picture3->isHidden());
     EXPECT_EQ(f->lineCount(), 3);
+}
+
+// A change or a deletion that the system refuses says which of the two
+// failed and why, and loses nothing: the file stays as it was and the
+// panel stays open for another try.
+TEST_F(FrmDataTest, AChangeOrDeletionTheSystemRefusesSaysWhatFailedAndWhy)
+{
+    // NoPermission: the grade file may not be written.  FolderReadOnly: the
+    // file may, the folder not (a deletion makes a new file there).
+    enum Cause { NoPermission, FolderReadOnly, LinkLoop };
+    struct Case {
+        bool deleting;
+        Cause cause;
+        QString heading, reason;
+    };
+    const QString changing = QStringLiteral("成績の記録を変更できません。");
+    const QString deleting = QStringLiteral("成績の記録を消去できません。");
+    const QString denied = QStringLiteral("アクセスが許可されていません");
+    const QString loop = QStringLiteral("シンボリックリンクが循環している");
+    const QByteArray grade = QFile::encodeName(gradeFilePath());
+    for (const Case& c : {Case{false, NoPermission, changing, denied}, Case{true, NoPermission, deleting, denied},
+                          Case{true, FolderReadOnly, deleting, denied}, Case{false, LinkLoop, changing, loop},
+                          Case{true, LinkLoop, deleting, loop}}) {
+        SCOPED_TRACE(c.heading.toStdString() + c.reason.toStdString());
+        ::unlink(grade.constData());
+        writeGrades(original);
+        FrmData* f = open();
+        openLine(f, 1);
+        f->Text1_1->setText(QStringLiteral("50"));
+        messages.clear();
+        std::optional<AsUnprivilegedAccount> unprivileged;
+        const QByteArray folder = QFile::encodeName(G.progDataFolder);
+        if (c.cause == NoPermission) {
+            ASSERT_EQ(::chmod(grade.constData(), 0444), 0);
+            unprivileged.emplace();
+        } else if (c.cause == FolderReadOnly) {
+            ASSERT_EQ(::chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+            ASSERT_EQ(::chmod(grade.constData(), 0666), 0);
+            ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+            unprivileged.emplace();
+        } else {
+            ASSERT_EQ(::rename(grade.constData(), (grade + ".kept").constData()), 0);
+            ASSERT_EQ(::symlink(QFile::encodeName(gradeFileName()).constData(), grade.constData()), 0);
+        }
+        (c.deleting ? f->Command3 : f->Command2)->click();
+        unprivileged.reset();
+        ::chmod(folder.constData(), 0755);
+        ASSERT_FALSE(messages.empty());
+        expectFileFailureMessage(messages.back().text, c.heading, gradeFilePath(), c.reason);
+        EXPECT_FALSE(f->Picture3->isHidden()) << "the panel stays open";
+        if (c.cause == LinkLoop) {
+            ::unlink(grade.constData());
+            ASSERT_EQ(::rename((grade + ".kept").constData(), grade.constData()), 0);
+        }
+        EXPECT_EQ(fileRecords().size(), original.size());
+        EXPECT_EQ(fileRecords()[1].result, original[1].result) << "nothing written";
+        Forms::unload(f);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(FrmDataTest, BackShowsTheStepMenuAndUnloadsTheBrowser)

@@ -9,8 +9,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTimer>
 #include <random>
+#include <sys/fsuid.h>
+#include <unistd.h>
 
 void ProgramTest::SetUp()
 {
@@ -89,4 +92,36 @@ GradeRecord playRecord(const QDate& date, const QTime& time, int learner, int st
     r.step = qint16(step);
     r.result = seconds;
     return r;
+}
+
+AsUnprivilegedAccount::AsUnprivilegedAccount() : switched_(::geteuid() == 0)
+{
+    if (switched_) {
+        ::setfsgid(65534);
+        ::setfsuid(65534);
+    }
+}
+
+AsUnprivilegedAccount::~AsUnprivilegedAccount()
+{
+    if (switched_) {
+        ::setfsuid(0);
+        ::setfsgid(0);
+    }
+}
+
+void expectFileFailureMessage(const QString& text, const QString& heading, const QString& path, const QString& reason)
+{
+    SCOPED_TRACE(text.toStdString());
+    const qsizetype lineEnd = text.indexOf(u'\n');
+    ASSERT_GT(lineEnd, 0) << "a heading, then the description on a line of its own";
+    EXPECT_EQ(text.left(lineEnd), heading);
+    QString description = text.mid(lineEnd + 1);
+    const QString shownPath = QDir::toNativeSeparators(path);
+    EXPECT_TRUE(description.contains(shownPath));
+    EXPECT_TRUE(description.contains(reason));
+    EXPECT_FALSE(description.contains(QStringLiteral("パス名が無効です")));
+    description.remove(shownPath);
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    EXPECT_FALSE(description.contains(latin));
 }

@@ -24,6 +24,28 @@ void handDriven(std::initializer_list<QTimer*> timers);
 // learner, the step and the seconds.
 GradeRecord playRecord(const QDate& date, const QTime& time, int learner, int step, qint32 seconds);
 
+// Files as an account without privileges sees them, while this lives: the
+// tests may run as root, whom no file mode refuses, so root then checks
+// files as "nobody" (65534).  Any other account is checked as itself
+// already.  Only the calling thread changes.
+class AsUnprivilegedAccount {
+public:
+    AsUnprivilegedAccount();
+    ~AsUnprivilegedAccount();
+    AsUnprivilegedAccount(const AsUnprivilegedAccount&) = delete;
+    AsUnprivilegedAccount& operator=(const AsUnprivilegedAccount&) = delete;
+
+private:
+    bool switched_ = false;
+};
+
+// The message of a file operation that failed: the heading alone on the
+// first line (what failed), then the path and the reason in Japanese, and
+// nothing that contradicts the reason ("パス名が無効です" of a path that is
+// fine) or that the system says in English (no Latin letter outside the
+// path).
+void expectFileFailureMessage(const QString& text, const QString& heading, const QString& path, const QString& reason);
+
 struct ShownMessage {
     QString text;
     QString title;
