@@ -137,10 +137,15 @@ void GraphPanel::fillStepList(int stepCount)
         List3->addItem(QString::number(s));
 }
 
-void GraphPanel::selectFromCode(QListWidget* list, const std::vector<int>& rows)
+void GraphPanel::deselectFromCode(QListWidget* list)
 {
     FlagScope quiet(fromCode_);
     list->clearSelection();
+}
+
+void GraphPanel::selectFromCode(QListWidget* list, const std::vector<int>& rows)
+{
+    FlagScope quiet(fromCode_);
     for (int r : rows)
         if (r >= 0 && r < list->count())
             list->item(r)->setSelected(true);
@@ -156,7 +161,8 @@ void GraphPanel::Command17_Click()
     graphLearner = G.currentLearner;
     List2->hide();
     Command25->show();
-    selectFromCode(List2, {});
+    deselectFromCode(List2);
+    // Steps 1 to 3 join the steps chosen before, which stay chosen.
     selectFromCode(List3, {0, 1, 2});
     baseFontSize = 6;
     graphFirstStep = 1;

@@ -128,6 +128,34 @@ TEST_F(GraphPanelTest, OpeningDrawsTheFirstThreeStepsWithRedBestsBlueDotsAndTheB
     EXPECT_TRUE(g->isHidden());
 }
 
+TEST_F(GraphPanelTest, OpeningAgainKeepsTheStepsChosenAndSelectsTheFirstThree)
+{
+    GraphPanel* g = openListing();
+    auto chosen = [&] {
+        std::vector<int> rows;
+        for (int r = 0; r < g->List3->count(); ++r)
+            if (g->List3->item(r)->isSelected())
+                rows.push_back(r);
+        return rows;
+    };
+    menu->Command17->click();
+    EXPECT_EQ(chosen(), std::vector<int>({0, 1, 2}));
+    // The learner adds "5" and leaves; the learners chosen are forgotten.
+    g->List3->item(4)->setSelected(true);
+    g->Command25->click();
+    g->List2->item(1)->setSelected(true);
+    g->Command18->click();
+    menu->Command17->click();
+    EXPECT_EQ(chosen(), std::vector<int>({0, 1, 2, 4}));
+    EXPECT_TRUE(g->List2->selectedItems().isEmpty());
+    EXPECT_EQ(g->graphStep, 5) << "the draw takes every chosen step";
+    // Steps taken away are chosen again: lines 0 to 2 are always selected.
+    select(g->List3, {4});
+    g->Command18->click();
+    menu->Command17->click();
+    EXPECT_EQ(chosen(), std::vector<int>({0, 1, 2, 4}));
+}
+
 TEST_F(GraphPanelTest, PrintingGivesOneJobPerLearnerAndThreeBlocksAPage)
 {
     PdfPrinter pdf(path(QStringLiteral("out")));
