@@ -46,7 +46,7 @@ struct GraphPlays {
     qint64 schoolCount = 0;
     // The learner's plays in file order, y measured from the block's top; a
     // best is strictly faster than every earlier play, and never an aborted
-    // or failed one (90000 seconds or more).
+    // or failed one (90000 seconds or more) nor a negative result.
     struct Dot {
         double x = 0, y = 0;
         bool best = false;

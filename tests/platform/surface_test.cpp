@@ -12,6 +12,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <limits>
 
 namespace {
 const quint32 white = 0x00FFFFFF;
@@ -168,6 +169,51 @@ TEST(PictureBox, SizeIsSetInTwipsAndResizingKeepsWhatFits)
     EXPECT_EQ(box.width(), 0);
 }
 
+namespace {
+// Positions no drawing can reach: from a grade record of ±2147483647
+// seconds on a chart, and what no arithmetic should give but may.
+const double kFarAway[] = {3.2e13, -3.2e13, 1e300, -1e300, std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+
+// Draws dots, texts and lines at every far position, with `near` for the
+// other coordinate.
+void drawFarAway(DrawSurface& s, double near)
+{
+    for (double f : kFarAway) {
+        for (int w : {1, 5, 30}) {
+            s.setDrawWidth(w);
+            s.pset(f, near, red);
+            s.pset(near, f, red);
+            s.line(f, f, -f, f, red);
+            s.line(f, near, f, -near, red);
+        }
+        s.printAt(f, near, QStringLiteral("字"));
+        s.printAt(near, f, QStringLiteral("字"));
+    }
+}
+}
+
+TEST(PictureBox, FarPositionsDrawNothingAndALineIntoTheDistanceKeepsItsCourse)
+{
+    PictureBox box;
+    box.setSizeTwips(1500, 1500); // 100 × 100 pixels
+    drawFarAway(box, 750);
+    EXPECT_EQ(inkInsideAndOutside(box.image(), QRect(), white), std::make_pair(0, 0));
+    EXPECT_EQ(box.currentX(), 0) << "the last text moved the current position as ever";
+
+    // A line from the middle far down to the right runs through the corner;
+    // one from far left to far right crosses the box on its row.
+    box.setDrawWidth(1);
+    box.line(750, 750, 750 + 3.2e13, 750 + 3.2e13, red);
+    box.line(-3.2e13, 300, 3.2e13, 300, blue);
+    for (int i : {50, 70, 99})
+        EXPECT_EQ(at(box.image(), i, i), red) << i;
+    EXPECT_EQ(at(box.image(), 70, 60), white);
+    for (int x : {0, 50, 99})
+        EXPECT_EQ(at(box.image(), x, 20), blue) << x;
+    EXPECT_EQ(at(box.image(), 50, 22), white);
+}
+
 TEST(PictureBox, PaintsItsDrawingAgainWheneverItIsUncovered)
 {
     PictureBox box;
@@ -288,6 +334,33 @@ TEST_F(PrinterTest, DrawingLandsOnThePaperInsideTheMargin)
     EXPECT_GT(inside, 100);
     EXPECT_GT(rightHalf, inside / 4);
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(PrinterTest, FarPositionsPrintNothingBesideWhatIsOnThePaper)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    drawFarAway(printer(), 1440);
+    printer().setDrawWidth(30);
+    printer().line(0, 1440, printer().width(), 1440, 0);
+    ASSERT_TRUE(printer().endDoc());
+    ASSERT_EQ(pdf.jobs.size(), 1u);
+    const QString base = path(QStringLiteral("page"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
+                                {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
+                                 QStringLiteral("-singlefile"), pdf.jobs[0].file, base}),
+              0);
+    const QImage page(base + QStringLiteral(".pgm"));
+    ASSERT_EQ(page.size(), QSize(595, 842));
+    // The line stands 90 points down; nothing else is dark.
+    int onLine = 0, elsewhere = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                ++(std::abs(y - 90) <= 3 ? onLine : elsewhere);
+    EXPECT_GT(onLine, 500);
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(PrinterTest, NewPageStartsFurtherPagesAndEachJobIsItsOwnFile)

@@ -194,6 +194,34 @@ TEST_F(GraphPanelTest, PrintingGivesOneJobPerLearnerAndThreeBlocksAPage)
     EXPECT_TRUE(openListing()->Command24[1]->isHidden());
 }
 
+TEST_F(GraphPanelTest, ResultsAtTheEndsOfTheRecordsRangeDrawAndPrintOffTheChart)
+{
+    PdfPrinter pdf(path(QStringLiteral("out")));
+    addToday(1, 2, 2147483647);
+    addToday(1, 2, -2147483647 - 1);
+    addToday(1, 2, 40);
+    signIn(1, QStringLiteral("青木　陽菜"));
+    GraphPanel* g = openListing();
+    menu->Command17->click();
+    select(g->List3, {1});
+    g->Command24_Click(0);
+    EXPECT_EQ(g->graphStep, 2);
+    ASSERT_EQ(g->plays.bests.size(), 1u);
+    EXPECT_EQ(g->plays.bests[0].seconds, QStringLiteral("40秒"));
+    // The block, the first of the picture, ends a third of the way down:
+    // nothing is drawn below it.
+    const QImage& img = g->Picture12->image();
+    const QRgb back = img.pixel(img.width() - 1, img.height() - 1);
+    int below = 0;
+    for (int y = int((0.05 + 1.0 / 3) * img.height()) + 3; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            below += img.pixel(x, y) != back;
+    EXPECT_EQ(below, 0);
+    g->Command24_Click(1);
+    EXPECT_EQ(pdf.jobs.size(), 1u);
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(GraphPanelTest, ClicksDuringADrawStartNoOtherAndClosingStopsIt)
 {
     addToday(1, 2, 40);
