@@ -281,9 +281,11 @@ QPainter* PictureBox::painter()
         return nullptr;
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(&image_);
-        // Flat colours: every pixel is the colour drawn or the one beneath.
+        // Lines and dots in flat colours: every pixel is the colour drawn or
+        // the one beneath.  Text is smooth: the small labels of a chart are
+        // a blot of pixels without it.
         painter_->setRenderHint(QPainter::Antialiasing, false);
-        painter_->setRenderHint(QPainter::TextAntialiasing, false);
+        painter_->setRenderHint(QPainter::TextAntialiasing, true);
     }
     return painter_.get();
 }

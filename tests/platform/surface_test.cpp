@@ -25,6 +25,16 @@ quint32 at(const QImage& image, int x, int y)
 }
 
 // Pixels of `image` inside `r` that are not `back`, and those outside it.
+// Pixels of `image` inside `r` that are none of `flat`.
+int blendsIn(const QImage& image, const QRect& r, std::initializer_list<quint32> flat)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += std::find(flat.begin(), flat.end(), at(image, x, y)) == flat.end();
+    return n;
+}
+
 std::pair<int, int> inkInsideAndOutside(const QImage& image, const QRect& r, quint32 back)
 {
     int inside = 0, outside = 0;
@@ -75,6 +85,15 @@ TEST(PictureBox, LinesAndDotsLandOnThePixelsTheirTwipsGive)
         EXPECT_EQ(at(box.image(), p.x(), p.y()), white) << p.x() << "," << p.y();
     EXPECT_EQ(box.currentX(), 750);
     EXPECT_EQ(box.currentY(), 1050);
+
+    // Slanted lines and dots of every width stay flat colours, so that a
+    // probe finds the colour drawn or the one beneath, never a blend.
+    for (int w : {1, 2, 3, 5}) {
+        box.setDrawWidth(w);
+        box.line(100, 1400, 1400, 900, red);
+        box.pset(200 + 250 * w, 300, blue);
+    }
+    EXPECT_EQ(blendsIn(box.image(), box.image().rect(), {white, red, blue}), 0);
 }
 
 TEST(PictureBox, TextStandsInItsBoxFromTheCurrentPosition)
@@ -105,11 +124,8 @@ TEST(PictureBox, TextStandsInItsBoxFromTheCurrentPosition)
     const auto [inside, outside] = inkInsideAndOutside(box.image(), where, white);
     EXPECT_GT(inside, 20);
     EXPECT_EQ(outside, 0);
-    bool onlyRed = true;
-    for (int y = where.top(); y <= where.bottom(); ++y)
-        for (int x = where.left(); x <= where.right(); ++x)
-            onlyRed = onlyRed && (at(box.image(), x, y) == white || at(box.image(), x, y) == red);
-    EXPECT_TRUE(onlyRed) << "flat colours: no blend of the text's colour with the background";
+    EXPECT_GT(blendsIn(box.image(), where, {white, red}), 0)
+        << "text is smooth: its edges blend its colour with the background";
 
     box.print(text); // on the next line, from the left edge
     const auto [inside2, outside2] =

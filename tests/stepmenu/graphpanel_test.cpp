@@ -89,6 +89,13 @@ TEST_F(GraphPanelTest, OpeningDrawsTheFirstThreeStepsWithRedBestsBlueDotsAndTheB
     EXPECT_TRUE(red(at(g, x(3), y(40) - 30)));
     EXPECT_TRUE(dark(at(g, (x(1) + x(3)) / 2, (y(50) + y(40)) / 2))) << "the line joining the bests";
     EXPECT_FALSE(dark(at(g, (x(1) + x(2)) / 2, (y(50) + y(60)) / 2))) << "no line to a slower play";
+    // The axis label "70秒" is smooth: its glyphs blend into the background.
+    const QImage label = g->Picture12->image().copy(int(0.12 * u / 15), int((y0 + 0.1 * v) / 15), 20, 10);
+    int shades = 0;
+    for (int py = 0; py < label.height(); ++py)
+        for (int px = 0; px < label.width(); ++px)
+            shades += !dark(label.pixel(px, py)) && label.pixel(px, py) != QColor(0x80, 0xFF, 0xFF).rgb();
+    EXPECT_GT(shades, 0);
     // The three frames, and nothing below the third block.
     for (double top : {0.05 * H, 0.35 * H, 0.65 * H})
         EXPECT_TRUE(dark(at(g, W / 2, top))) << top;
