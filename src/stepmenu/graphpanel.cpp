@@ -6,6 +6,7 @@
 #include "sortedlist.h"
 #include "twips.h"
 #include "foundation/helpers.h"
+#include "foundation/rosterfile.h"
 #include "foundation/state.h"
 #include "platform/colour.h"
 #include "platform/dates.h"
@@ -126,7 +127,7 @@ void GraphPanel::LoadRosterList()
         }
     }
     if (!roster.problems.isEmpty())
-        msgBox(roster.problems, QStringLiteral("注意"));
+        showRosterProblems(roster.problems);
 }
 
 void GraphPanel::fillStepList(int stepCount)
