@@ -257,6 +257,19 @@ protected:
     {
         return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
     }
+    // The first page of the first job, read back at 72 dpi in grey: one
+    // pixel a point, 20 twips.  Null when it cannot be read.
+    QImage firstPage() const
+    {
+        const QString base = path(QStringLiteral("page"));
+        if (pdf.jobs.empty()
+            || QProcess::execute(QStringLiteral("pdftoppm"),
+                                 {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
+                                  QStringLiteral("-singlefile"), pdf.jobs[0].file, base})
+                != 0)
+            return QImage();
+        return QImage(base + QStringLiteral(".pgm"));
+    }
     // Draws a little on the printer's current page.
     static void drawSomething(const QString& text)
     {
@@ -319,13 +332,7 @@ TEST_F(PrinterTest, DrawingLandsOnThePaperInsideTheMargin)
     EXPECT_NEAR(box.height(), 24 * 1.1, 24 * 0.3) << "24 points high, give or take the line's spacing";
     ASSERT_TRUE(printer().endDoc());
     ASSERT_EQ(pdf.jobs.size(), 1u);
-    // Read back at 72 dpi: one pixel a point, 20 twips.
-    const QString base = path(QStringLiteral("page"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
-                                {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
-                                 QStringLiteral("-singlefile"), pdf.jobs[0].file, base}),
-              0);
-    const QImage page(base + QStringLiteral(".pgm"));
+    const QImage page = firstPage();
     ASSERT_EQ(page.size(), QSize(595, 842));
     const auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
     // The line: (360 + 1440) / 20 = 90 points from the top, from x 18 on.
@@ -361,12 +368,7 @@ TEST_F(PrinterTest, FarPositionsPrintNothingBesideWhatIsOnThePaper)
     printer().line(0, 1440, printer().width(), 1440, 0);
     ASSERT_TRUE(printer().endDoc());
     ASSERT_EQ(pdf.jobs.size(), 1u);
-    const QString base = path(QStringLiteral("page"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
-                                {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
-                                 QStringLiteral("-singlefile"), pdf.jobs[0].file, base}),
-              0);
-    const QImage page(base + QStringLiteral(".pgm"));
+    const QImage page = firstPage();
     ASSERT_EQ(page.size(), QSize(595, 842));
     // The line stands 90 points down; nothing else is dark.
     int onLine = 0, elsewhere = 0;
