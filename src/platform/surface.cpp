@@ -55,6 +55,64 @@ QStringList linesOf(const QString& text)
 {
     return text.split(u'\n');
 }
+
+// How far beyond the drawable area positions are taken, in device pixels.
+// What lies farther is out of sight (the widest pen and the longest text
+// fall far short of it); keeping positions this near keeps them far inside
+// the range of the whole pixels that the painter and the dot routine work
+// in, whatever a caller's arithmetic gave (a result of 2147483647 seconds
+// on a chart lies some 10^12 pixels away).
+constexpr double kReach = 65536;
+// Ends of a line are first brought this near, where a double still places
+// a point to a fraction of a pixel, so that clipping keeps the course of
+// every line a caller can mean.
+constexpr double kFarthest = 1e15;
+
+bool isFinite(QPointF p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+// The part of the line a–b inside r (Liang–Barsky); false when none is.
+bool clipLine(QPointF& a, QPointF& b, const QRectF& r)
+{
+    if (!isFinite(a) || !isFinite(b))
+        return false;
+    auto nearer = [](QPointF p) {
+        return QPointF(std::clamp(p.x(), -kFarthest, kFarthest), std::clamp(p.y(), -kFarthest, kFarthest));
+    };
+    const QPointF from = nearer(a), to = nearer(b), d = to - from;
+    const double p[4] = {-d.x(), d.x(), -d.y(), d.y()};
+    const double q[4] = {from.x() - r.left(), r.right() - from.x(), from.y() - r.top(), r.bottom() - from.y()};
+    double t0 = 0, t1 = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    // Each end from the nearer original end, and never outside r by rounding.
+    auto inside = [&](QPointF x) {
+        return QPointF(std::clamp(x.x(), r.left(), r.right()), std::clamp(x.y(), r.top(), r.bottom()));
+    };
+    a = inside(t0 <= 0.5 ? from + t0 * d : to - (1 - t0) * d);
+    b = inside(t1 <= 0.5 ? from + t1 * d : to - (1 - t1) * d);
+    return true;
+}
+}
+
+QRectF DrawSurface::reach() const
+{
+    const double tpp = twipsPerPixel();
+    return QRectF(-kReach, -kReach, width() / tpp + 2 * kReach, height() / tpp + 2 * kReach);
 }
 
 double DrawSurface::textWidth(const QString& text) const
@@ -83,6 +141,10 @@ void DrawSurface::print(const QString& text)
 {
     const double tpp = twipsPerPixel();
     const QPointF at(currentX_ / tpp, currentY_ / tpp);
+    setCurrent(0, currentY_ + textHeight(text));
+    // Text that starts out of reach is out of sight.
+    if (!isFinite(at) || !reach().contains(at))
+        return;
     const QFont font = currentFont();
     const QColor colour = colorRef(foreColor_);
     paint([=](QPainter& p) {
@@ -93,14 +155,16 @@ void DrawSurface::print(const QString& text)
         p.setPen(colour);
         p.drawText(QRectF(at, QSizeF(0, 0)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
     });
-    setCurrent(0, currentY_ + textHeight(text));
 }
 
 void DrawSurface::line(double x1, double y1, double x2, double y2, quint32 bgr)
 {
     const double tpp = twipsPerPixel();
-    const QPointF a(x1 / tpp, y1 / tpp);
-    const QPointF b(x2 / tpp, y2 / tpp);
+    QPointF a(x1 / tpp, y1 / tpp);
+    QPointF b(x2 / tpp, y2 / tpp);
+    setCurrent(x2, y2);
+    if (!clipLine(a, b, reach()))
+        return;
     const int w = drawWidth_;
     const QColor colour = colorRef(bgr);
     paint([=](QPainter& p) {
@@ -110,13 +174,15 @@ void DrawSurface::line(double x1, double y1, double x2, double y2, quint32 bgr)
         p.setBrush(Qt::NoBrush);
         p.drawLine(a, b);
     });
-    setCurrent(x2, y2);
 }
 
 void DrawSurface::pset(double x, double y, quint32 bgr)
 {
     const double tpp = twipsPerPixel();
     const QPointF at(x / tpp, y / tpp);
+    setCurrent(x, y);
+    if (!isFinite(at) || !reach().contains(at))
+        return;
     const int w = drawWidth_;
     const QColor colour = colorRef(bgr);
     paint([=](QPainter& p) {
@@ -132,7 +198,6 @@ void DrawSurface::pset(double x, double y, quint32 bgr)
             p.drawEllipse(at, w / 2.0, w / 2.0);
         }
     });
-    setCurrent(x, y);
 }
 
 // ---- PictureBox ------------------------------------------------------------
@@ -216,9 +281,11 @@ QPainter* PictureBox::painter()
         return nullptr;
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(&image_);
-        // Flat colours: every pixel is the colour drawn or the one beneath.
+        // Lines and dots in flat colours: every pixel is the colour drawn or
+        // the one beneath.  Text is smooth: the small labels of a chart are
+        // a blot of pixels without it.
         painter_->setRenderHint(QPainter::Antialiasing, false);
-        painter_->setRenderHint(QPainter::TextAntialiasing, false);
+        painter_->setRenderHint(QPainter::TextAntialiasing, true);
     }
     return painter_.get();
 }

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QWidget>
@@ -93,6 +94,10 @@ protected:
     virtual void drawn() {}
     // Logical dots per inch that the device's fonts are scaled to.
     virtual double fontDpi() const = 0;
+    // Where positions are taken, in device pixels: the drawable area and a
+    // wide band around it.  Lines are clipped to it; a dot or a text that
+    // starts outside it is not drawn.
+    QRectF reach() const;
 
 private:
     QString fontName_;

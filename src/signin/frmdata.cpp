@@ -1,8 +1,8 @@
 #include "frmdata.h"
 
 #include "namedcontrol.h"
-#include "roster.h"
 #include "foundation/gradefile.h"
+#include "foundation/rosterfile.h"
 #include "foundation/state.h"
 #include "platform/dates.h"
 #include "platform/fonts.h"
@@ -171,6 +171,10 @@ void FrmData::onLoad()
 {
     List1->show();
     ListRecords();
+    // Told once a visit: the listing after every change reads the roster
+    // again, and it has not changed.
+    if (!roster_.problems.isEmpty())
+        showRosterProblems(roster_.problems);
 }
 
 void FrmData::LoadRoster()
@@ -195,8 +199,6 @@ void FrmData::ListRecords()
         site_ = siteMarkFromState();
         listing_.setRecords(std::move(records));
     });
-    if (!roster_.problems.isEmpty())
-        msgBox(roster_.problems, kTitle);
 }
 
 int FrmData::lineCount() const

@@ -269,10 +269,10 @@ void namesel::名簿表示()
 
     // A roster that needs mending is reported once per run, not at every
     // rebuild of the list.
-    const QString problems = rosterProblemsMessage(file->path, stored.problems);
+    const QString problems = rosterProblemsMessage(file->path, stored.problems, RosterReader::SignIn);
     if (!problems.isEmpty() && problems != G.rosterProblemsShown) {
         G.rosterProblemsShown = problems;
-        msgBox(problems, QStringLiteral("名簿の誤り"), int(MsgOk) | MsgExclamation);
+        showRosterProblems(problems);
     }
 }
 

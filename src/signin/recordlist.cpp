@@ -1,7 +1,7 @@
 #include "recordlist.h"
 
-#include "roster.h"
 #include "foundation/gradefile.h"
+#include "foundation/rosterfile.h"
 #include "platform/dates.h"
 #include "platform/variant.h"
 
@@ -44,7 +44,7 @@ BrowserRoster readBrowserRoster(const QString& rosterPath, int schoolYear)
         }
         out.chooser << chooserItem(e.number, name);
     }
-    out.problems = rosterProblemsMessage(rosterPath, file->problems);
+    out.problems = rosterProblemsMessage(rosterPath, file->problems, RosterReader::Browser);
     return out;
 }
 

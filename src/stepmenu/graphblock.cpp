@@ -78,9 +78,12 @@ GraphPlays graphPlays(const std::vector<GradeRecord>& records, const GraphPassIn
         const double along = p.playCount > 0 ? 0.7 * c / p.playCount : 0.0;
         const double x = (0.2 + along) * in.u;
         const double y = (0.8 - 0.7 * double(r.result) / p.timeAxisMax) * in.v;
-        // The first play is always a best, however far above the chart a
-        // very slow one lies.
-        const bool best = p.bests.empty() || y > lastBestY;
+        // The first real play is always a best, however far above the
+        // chart a very slow one lies.  An aborted or failed play never is,
+        // nor a negative result, which no drill records: the best line
+        // would run from the chart far out of its block.
+        const bool real = r.result >= 0 && r.result < kAbortedResult;
+        const bool best = real && (p.bests.empty() || y > lastBestY);
         if (best) {
             p.bests.push_back({y, x, secondsText(r.result), r.date});
             lastBestY = y;

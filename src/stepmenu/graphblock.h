@@ -45,7 +45,8 @@ struct GraphPlays {
     qint64 schoolSum = 0;
     qint64 schoolCount = 0;
     // The learner's plays in file order, y measured from the block's top; a
-    // best is strictly faster than every earlier play.
+    // best is strictly faster than every earlier play, and never an aborted
+    // or failed one (90000 seconds or more) nor a negative result.
     struct Dot {
         double x = 0, y = 0;
         bool best = false;

@@ -6,6 +6,7 @@
 #include "sortedlist.h"
 #include "twips.h"
 #include "foundation/helpers.h"
+#include "foundation/rosterfile.h"
 #include "foundation/state.h"
 #include "platform/colour.h"
 #include "platform/dates.h"
@@ -126,7 +127,7 @@ void GraphPanel::LoadRosterList()
         }
     }
     if (!roster.problems.isEmpty())
-        msgBox(roster.problems, QStringLiteral("注意"));
+        showRosterProblems(roster.problems);
 }
 
 void GraphPanel::fillStepList(int stepCount)
@@ -137,10 +138,15 @@ void GraphPanel::fillStepList(int stepCount)
         List3->addItem(QString::number(s));
 }
 
-void GraphPanel::selectFromCode(QListWidget* list, const std::vector<int>& rows)
+void GraphPanel::deselectFromCode(QListWidget* list)
 {
     FlagScope quiet(fromCode_);
     list->clearSelection();
+}
+
+void GraphPanel::selectFromCode(QListWidget* list, const std::vector<int>& rows)
+{
+    FlagScope quiet(fromCode_);
     for (int r : rows)
         if (r >= 0 && r < list->count())
             list->item(r)->setSelected(true);
@@ -156,7 +162,8 @@ void GraphPanel::Command17_Click()
     graphLearner = G.currentLearner;
     List2->hide();
     Command25->show();
-    selectFromCode(List2, {});
+    deselectFromCode(List2);
+    // Steps 1 to 3 join the steps chosen before, which stay chosen.
     selectFromCode(List3, {0, 1, 2});
     baseFontSize = 6;
     graphFirstStep = 1;

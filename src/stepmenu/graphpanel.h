@@ -89,6 +89,8 @@ private:
     // Yields; false when the draw in progress should stop.
     bool yieldDraw();
     bool readGradeFile();
+    // Selection changes that start no draw; selecting keeps what is selected.
+    void deselectFromCode(QListWidget* list);
     void selectFromCode(QListWidget* list, const std::vector<int>& rows);
 
     seisekitime1* menu_;

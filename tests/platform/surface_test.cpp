@@ -12,6 +12,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <limits>
 
 namespace {
 const quint32 white = 0x00FFFFFF;
@@ -24,6 +25,16 @@ quint32 at(const QImage& image, int x, int y)
 }
 
 // Pixels of `image` inside `r` that are not `back`, and those outside it.
+// Pixels of `image` inside `r` that are none of `flat`.
+int blendsIn(const QImage& image, const QRect& r, std::initializer_list<quint32> flat)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += std::find(flat.begin(), flat.end(), at(image, x, y)) == flat.end();
+    return n;
+}
+
 std::pair<int, int> inkInsideAndOutside(const QImage& image, const QRect& r, quint32 back)
 {
     int inside = 0, outside = 0;
@@ -74,6 +85,15 @@ TEST(PictureBox, LinesAndDotsLandOnThePixelsTheirTwipsGive)
         EXPECT_EQ(at(box.image(), p.x(), p.y()), white) << p.x() << "," << p.y();
     EXPECT_EQ(box.currentX(), 750);
     EXPECT_EQ(box.currentY(), 1050);
+
+    // Slanted lines and dots of every width stay flat colours, so that a
+    // probe finds the colour drawn or the one beneath, never a blend.
+    for (int w : {1, 2, 3, 5}) {
+        box.setDrawWidth(w);
+        box.line(100, 1400, 1400, 900, red);
+        box.pset(200 + 250 * w, 300, blue);
+    }
+    EXPECT_EQ(blendsIn(box.image(), box.image().rect(), {white, red, blue}), 0);
 }
 
 TEST(PictureBox, TextStandsInItsBoxFromTheCurrentPosition)
@@ -104,11 +124,8 @@ TEST(PictureBox, TextStandsInItsBoxFromTheCurrentPosition)
     const auto [inside, outside] = inkInsideAndOutside(box.image(), where, white);
     EXPECT_GT(inside, 20);
     EXPECT_EQ(outside, 0);
-    bool onlyRed = true;
-    for (int y = where.top(); y <= where.bottom(); ++y)
-        for (int x = where.left(); x <= where.right(); ++x)
-            onlyRed = onlyRed && (at(box.image(), x, y) == white || at(box.image(), x, y) == red);
-    EXPECT_TRUE(onlyRed) << "flat colours: no blend of the text's colour with the background";
+    EXPECT_GT(blendsIn(box.image(), where, {white, red}), 0)
+        << "text is smooth: its edges blend its colour with the background";
 
     box.print(text); // on the next line, from the left edge
     const auto [inside2, outside2] =
@@ -168,6 +185,51 @@ TEST(PictureBox, SizeIsSetInTwipsAndResizingKeepsWhatFits)
     EXPECT_EQ(box.width(), 0);
 }
 
+namespace {
+// Positions no drawing can reach: from a grade record of ±2147483647
+// seconds on a chart, and what no arithmetic should give but may.
+const double kFarAway[] = {3.2e13, -3.2e13, 1e300, -1e300, std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+
+// Draws dots, texts and lines at every far position, with `near` for the
+// other coordinate.
+void drawFarAway(DrawSurface& s, double near)
+{
+    for (double f : kFarAway) {
+        for (int w : {1, 5, 30}) {
+            s.setDrawWidth(w);
+            s.pset(f, near, red);
+            s.pset(near, f, red);
+            s.line(f, f, -f, f, red);
+            s.line(f, near, f, -near, red);
+        }
+        s.printAt(f, near, QStringLiteral("字"));
+        s.printAt(near, f, QStringLiteral("字"));
+    }
+}
+}
+
+TEST(PictureBox, FarPositionsDrawNothingAndALineIntoTheDistanceKeepsItsCourse)
+{
+    PictureBox box;
+    box.setSizeTwips(1500, 1500); // 100 × 100 pixels
+    drawFarAway(box, 750);
+    EXPECT_EQ(inkInsideAndOutside(box.image(), QRect(), white), std::make_pair(0, 0));
+    EXPECT_EQ(box.currentX(), 0) << "the last text moved the current position as ever";
+
+    // A line from the middle far down to the right runs through the corner;
+    // one from far left to far right crosses the box on its row.
+    box.setDrawWidth(1);
+    box.line(750, 750, 750 + 3.2e13, 750 + 3.2e13, red);
+    box.line(-3.2e13, 300, 3.2e13, 300, blue);
+    for (int i : {50, 70, 99})
+        EXPECT_EQ(at(box.image(), i, i), red) << i;
+    EXPECT_EQ(at(box.image(), 70, 60), white);
+    for (int x : {0, 50, 99})
+        EXPECT_EQ(at(box.image(), x, 20), blue) << x;
+    EXPECT_EQ(at(box.image(), 50, 22), white);
+}
+
 TEST(PictureBox, PaintsItsDrawingAgainWheneverItIsUncovered)
 {
     PictureBox box;
@@ -194,6 +256,19 @@ protected:
     QStringList pdfFilesIn(const QString& folder) const
     {
         return QDir(folder).entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    }
+    // The first page of the first job, read back at 72 dpi in grey: one
+    // pixel a point, 20 twips.  Null when it cannot be read.
+    QImage firstPage() const
+    {
+        const QString base = path(QStringLiteral("page"));
+        if (pdf.jobs.empty()
+            || QProcess::execute(QStringLiteral("pdftoppm"),
+                                 {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
+                                  QStringLiteral("-singlefile"), pdf.jobs[0].file, base})
+                != 0)
+            return QImage();
+        return QImage(base + QStringLiteral(".pgm"));
     }
     // Draws a little on the printer's current page.
     static void drawSomething(const QString& text)
@@ -257,13 +332,7 @@ TEST_F(PrinterTest, DrawingLandsOnThePaperInsideTheMargin)
     EXPECT_NEAR(box.height(), 24 * 1.1, 24 * 0.3) << "24 points high, give or take the line's spacing";
     ASSERT_TRUE(printer().endDoc());
     ASSERT_EQ(pdf.jobs.size(), 1u);
-    // Read back at 72 dpi: one pixel a point, 20 twips.
-    const QString base = path(QStringLiteral("page"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("pdftoppm"),
-                                {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
-                                 QStringLiteral("-singlefile"), pdf.jobs[0].file, base}),
-              0);
-    const QImage page(base + QStringLiteral(".pgm"));
+    const QImage page = firstPage();
     ASSERT_EQ(page.size(), QSize(595, 842));
     const auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
     // The line: (360 + 1440) / 20 = 90 points from the top, from x 18 on.
@@ -288,6 +357,28 @@ TEST_F(PrinterTest, DrawingLandsOnThePaperInsideTheMargin)
     EXPECT_GT(inside, 100);
     EXPECT_GT(rightHalf, inside / 4);
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(PrinterTest, FarPositionsPrintNothingBesideWhatIsOnThePaper)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    drawFarAway(printer(), 1440);
+    printer().setDrawWidth(30);
+    printer().line(0, 1440, printer().width(), 1440, 0);
+    ASSERT_TRUE(printer().endDoc());
+    ASSERT_EQ(pdf.jobs.size(), 1u);
+    const QImage page = firstPage();
+    ASSERT_EQ(page.size(), QSize(595, 842));
+    // The line stands 90 points down; nothing else is dark.
+    int onLine = 0, elsewhere = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 128)
+                ++(std::abs(y - 90) <= 3 ? onLine : elsewhere);
+    EXPECT_GT(onLine, 500);
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(PrinterTest, NewPageStartsFurtherPagesAndEachJobIsItsOwnFile)

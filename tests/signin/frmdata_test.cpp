@@ -213,6 +213,38 @@ TEST_F(FrmDataTest, GradeLabelsFollowTheSchoolYearOfSignIn)
     }
 }
 
+TEST_F(FrmDataTest, RosterProblemsAreToldOnceWhenTheBrowserOpens)
+{
+    // Line 2 of the roster is no record: learner 12's records show no name.
+    writeFile(QStringLiteral("data/新名簿.txt"),
+              rosterLine(7, 2018, QStringLiteral("山田太郎")) + QStringLiteral("12,2013,0,0,\"佐藤花子\"\r\n"));
+    FrmData* f = open();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("名簿の誤り"));
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("2行目"))) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("記録に名前"))) << "what it means in the browser";
+    EXPECT_TRUE(f->lineText(1).contains(QStringLiteral("  12 　　　　　 ++")));
+
+    // A change and a deletion list the records again without telling again.
+    openLine(f, 1);
+    f->Text1_1->setText(QStringLiteral("59"));
+    f->Command2->click();
+    EXPECT_EQ(fileRecords()[2].result, 59);
+    openLine(f, 1);
+    f->Command3->click();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, QStringLiteral("本当に消去しますか"));
+    EXPECT_EQ(fileRecords().size(), original.size() - 1);
+
+    // A sound roster tells nothing.
+    Forms::unload(f);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    writeFile(QStringLiteral("data/新名簿.txt"), rosterLine(7, 2018, QStringLiteral("山田太郎")));
+    messages.clear();
+    open();
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(FrmDataTest, AChangeWritesResultAndLearnerInPlaceAndSelectsTheLineAgain)
 {
     FrmData* f = open();

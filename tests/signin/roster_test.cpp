@@ -127,9 +127,34 @@ TEST_F(RosterTest, ABadLineInTheFileNeverKeepsTheRestFromSigningIn)
     ASSERT_EQ(f.problems.size(), 1u);
     EXPECT_EQ(f.problems[0].line, 2);
 
-    const QString m = rosterProblemsMessage(f.path, f.problems);
+    const QString m = rosterProblemsMessage(f.path, f.problems, RosterReader::SignIn);
     EXPECT_TRUE(m.contains(QStringLiteral("新名簿.txt"))) << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("2行目"))) << m.toStdString();
+}
+
+TEST_F(RosterTest, EveryScreenTellsTheSameProblemsInOneWordingAndSaysWhatTheyMeanThere)
+{
+    const RosterFile f = *parse({line(1, 2015, QStringLiteral("一郎")), QStringLiteral("0,2015,0,0,\"零\",0,\"\",\"\""),
+                                 QStringLiteral("2,2015,0,0,\"二郎\"")});
+    ASSERT_EQ(f.problems.size(), 2u);
+    const QString signIn = rosterProblemsMessage(f.path, f.problems, RosterReader::SignIn);
+    const QString graph = rosterProblemsMessage(f.path, f.problems, RosterReader::Graph);
+    const QString browser = rosterProblemsMessage(f.path, f.problems, RosterReader::Browser);
+    // The heading and the lines with their reasons are the same words.
+    auto heading = [](const QString& m) { return m.section(QStringLiteral("\r\n"), 0, 0); };
+    auto reasons = [](const QString& m) { return m.section(QStringLiteral("\r\n"), 2); };
+    for (const QString& m : {graph, browser}) {
+        EXPECT_EQ(heading(m), heading(signIn));
+        EXPECT_EQ(reasons(m), reasons(signIn));
+    }
+    EXPECT_TRUE(reasons(signIn).contains(QStringLiteral("2行目: 生徒番号 0 は 1～5000 の範囲にありません。")))
+        << signIn.toStdString();
+    // What a line left out means: the sign-in's list, the graph's list of
+    // learners, and in the browser the names of the records.
+    EXPECT_TRUE(signIn.contains(QStringLiteral("一覧に出ません")));
+    EXPECT_TRUE(graph.contains(QStringLiteral("「他の人のデータを見る」")));
+    EXPECT_FALSE(browser.contains(QStringLiteral("一覧"))) << browser.toStdString();
+    EXPECT_TRUE(browser.contains(QStringLiteral("記録に名前")));
 }
 
 TEST_F(RosterTest, TextItemsKeepTheirCharactersAndAFinalEndMarkIsNoLine)
@@ -141,7 +166,7 @@ TEST_F(RosterTest, TextItemsKeepTheirCharactersAndAFinalEndMarkIsNoLine)
     bytes += "\x1A";
     writeBytes(QStringLiteral("data/新名簿.txt"), bytes);
     const RosterFile f = *readRosterFile(path(QStringLiteral("data/新名簿.txt")));
-    EXPECT_TRUE(f.problems.empty()) << rosterProblemsMessage(f.path, f.problems).toStdString();
+    EXPECT_TRUE(f.problems.empty()) << rosterProblemsMessage(f.path, f.problems, RosterReader::SignIn).toStdString();
     ASSERT_EQ(f.entries.size(), 2u);
     EXPECT_EQ(f.entries[0].name, fixedText(QStringLiteral("007"), 20));
     EXPECT_EQ(f.entries[0].spareText1, fixedText(QStringLiteral("0012"), 20));
@@ -165,9 +190,9 @@ TEST_F(RosterTest, AMissingRosterIsOneProblemNamingTheFile)
     EXPECT_TRUE(f.entries.empty());
     ASSERT_EQ(f.problems.size(), 1u);
     EXPECT_EQ(f.problems[0].line, 0);
-    const QString m = rosterProblemsMessage(f.path, f.problems);
+    const QString m = rosterProblemsMessage(f.path, f.problems, RosterReader::SignIn);
     EXPECT_TRUE(m.contains(QStringLiteral("nowhere"))) << m.toStdString();
-    EXPECT_TRUE(rosterProblemsMessage(f.path, {}).isEmpty());
+    EXPECT_TRUE(rosterProblemsMessage(f.path, {}, RosterReader::SignIn).isEmpty());
 }
 
 TEST_F(RosterTest, SchoolYearTurnsInTheStartMonth)

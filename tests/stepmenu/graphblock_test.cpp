@@ -2,7 +2,9 @@
 #include "stepmenu/rankings.h"
 
 #include "foundation/helpers.h"
+#include "platform/colour.h"
 #include "platform/dates.h"
+#include "platform/surface.h"
 #include "support/fakes.h"
 
 #include <cmath>
@@ -78,6 +80,91 @@ TEST(GraphBlock, PlaysGiveTheCountsTheDotsAndTheBests)
     EXPECT_EQ(p.bests[0].seconds, QStringLiteral("80秒"));
     EXPECT_EQ(p.bests[2].seconds, QStringLiteral("50秒"));
     EXPECT_DOUBLE_EQ(p.lastPlottedX, (0.2 + 0.7) * u);
+}
+
+TEST(GraphBlock, AnAbortedFailedOrNegativePlayIsNeverABestButASlowRealOneIs)
+{
+    const GraphPassInput in = passInput();
+    struct Case {
+        std::vector<qint32> plays;
+        QStringList bests;
+    };
+    const Case cases[] = {
+        {{95000, 40, 30}, {QStringLiteral("40秒"), QStringLiteral("30秒")}},
+        {{99998}, {}},
+        {{90000, 40}, {QStringLiteral("40秒")}},
+        {{89999, 40}, {QStringLiteral("89999秒"), QStringLiteral("40秒")}},
+        {{2500, 40}, {QStringLiteral("2500秒"), QStringLiteral("40秒")}},
+        {{40, 99998, 30}, {QStringLiteral("40秒"), QStringLiteral("30秒")}},
+        // A negative result is no play the drill can record.
+        {{40, -2147483647 - 1, 30}, {QStringLiteral("40秒"), QStringLiteral("30秒")}},
+        {{40, 0}, {QStringLiteral("40秒"), QStringLiteral("0秒")}},
+    };
+    for (const Case& c : cases) {
+        std::vector<GradeRecord> records;
+        for (qint32 s : c.plays)
+            records.push_back(play(1, 5, 2, s));
+        const GraphPlays p = graphPlays(records, in);
+        QStringList bests;
+        for (const GraphPlays::Best& b : p.bests)
+            bests << b.seconds;
+        EXPECT_EQ(bests.join(u',').toStdString(), c.bests.join(u',').toStdString())
+            << ::testing::PrintToString(c.plays);
+        EXPECT_EQ(p.dots.size(), c.plays.size()) << "every play is plotted";
+    }
+
+    // A learner whose only play failed: no best in the figures column.
+    const GraphPlays failed = graphPlays({play(1, 5, 2, 99998)}, in);
+    const std::vector<GraphColumnLine> column = graphColumn(failed, GraphColumnInput());
+    EXPECT_EQ(column[3].text.mid(8, 6).toStdString(), "      ") << column[3].text.toStdString();
+}
+
+TEST(GraphBlock, AbortedAndAbsurdPlaysDrawNothingOutsideTheirBlock)
+{
+    // The second block of the screen's picture.  An aborted first play
+    // followed by two bests; results at both ends of the record's range,
+    // whose dots lie some 10^12 pixels away; and ordinary plays beside them.
+    const std::vector<qint32> cases[] = {
+        {95000, 40, 30},
+        {2147483647, -2147483647 - 1},
+        {-2147483647 - 1, 40, 2147483647, 30},
+        {40, -2147483647 - 1, 2147483647, 30},
+        {40, 30},
+    };
+    for (const std::vector<qint32>& plays : cases) {
+        SCOPED_TRACE(::testing::PrintToString(plays));
+        PictureBox box;
+        box.setSizeTwips(8355, 8715);
+        box.setBackColor(0x00FFFF80);
+        const double W = box.width(), H = box.height();
+        GraphPassInput in = passInput();
+        in.u = W / 2;
+        in.v = H / 3;
+        std::vector<GradeRecord> records;
+        for (size_t i = 0; i < plays.size(); ++i)
+            records.push_back(play(int(plays.size() - i), 5, 2, plays[i]));
+        const GraphPlays p = graphPlays(records, in);
+        GraphBlockLayout layout;
+        layout.width = W;
+        layout.height = H;
+        layout.drawY = 0.35 * H;
+        layout.title = QStringLiteral("タルヴォラ 2");
+        const GraphBlockOps ops = graphBlockOps(layout, p, graphColumn(p, GraphColumnInput()));
+        box.setDrawWidth(5);
+        drawGraphOps(box, ops.head);
+        drawGraphOps(box, ops.body);
+
+        const QImage& img = box.image();
+        const int top = int(layout.drawY / 15) - 2, bottom = int((layout.drawY + H / 3) / 15) + 2;
+        const QRgb back = colorRef(0x00FFFF80).rgb();
+        int outside = 0, inside = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixel(x, y) != back)
+                    ++(y >= top && y <= bottom ? inside : outside);
+        EXPECT_GT(inside, 0);
+        EXPECT_EQ(outside, 0) << "no best line runs out of the block";
+    }
 }
 
 TEST(GraphBlock, PlotsWithoutACountedPlayStandOnTheSecondsAxis)

@@ -89,6 +89,13 @@ TEST_F(GraphPanelTest, OpeningDrawsTheFirstThreeStepsWithRedBestsBlueDotsAndTheB
     EXPECT_TRUE(red(at(g, x(3), y(40) - 30)));
     EXPECT_TRUE(dark(at(g, (x(1) + x(3)) / 2, (y(50) + y(40)) / 2))) << "the line joining the bests";
     EXPECT_FALSE(dark(at(g, (x(1) + x(2)) / 2, (y(50) + y(60)) / 2))) << "no line to a slower play";
+    // The axis label "70秒" is smooth: its glyphs blend into the background.
+    const QImage label = g->Picture12->image().copy(int(0.12 * u / 15), int((y0 + 0.1 * v) / 15), 20, 10);
+    int shades = 0;
+    for (int py = 0; py < label.height(); ++py)
+        for (int px = 0; px < label.width(); ++px)
+            shades += !dark(label.pixel(px, py)) && label.pixel(px, py) != QColor(0x80, 0xFF, 0xFF).rgb();
+    EXPECT_GT(shades, 0);
     // The three frames, and nothing below the third block.
     for (double top : {0.05 * H, 0.35 * H, 0.65 * H})
         EXPECT_TRUE(dark(at(g, W / 2, top))) << top;
@@ -128,6 +135,34 @@ TEST_F(GraphPanelTest, OpeningDrawsTheFirstThreeStepsWithRedBestsBlueDotsAndTheB
     EXPECT_TRUE(g->isHidden());
 }
 
+TEST_F(GraphPanelTest, OpeningAgainKeepsTheStepsChosenAndSelectsTheFirstThree)
+{
+    GraphPanel* g = openListing();
+    auto chosen = [&] {
+        std::vector<int> rows;
+        for (int r = 0; r < g->List3->count(); ++r)
+            if (g->List3->item(r)->isSelected())
+                rows.push_back(r);
+        return rows;
+    };
+    menu->Command17->click();
+    EXPECT_EQ(chosen(), std::vector<int>({0, 1, 2}));
+    // The learner adds "5" and leaves; the learners chosen are forgotten.
+    g->List3->item(4)->setSelected(true);
+    g->Command25->click();
+    g->List2->item(1)->setSelected(true);
+    g->Command18->click();
+    menu->Command17->click();
+    EXPECT_EQ(chosen(), std::vector<int>({0, 1, 2, 4}));
+    EXPECT_TRUE(g->List2->selectedItems().isEmpty());
+    EXPECT_EQ(g->graphStep, 5) << "the draw takes every chosen step";
+    // Steps taken away are chosen again: lines 0 to 2 are always selected.
+    select(g->List3, {4});
+    g->Command18->click();
+    menu->Command17->click();
+    EXPECT_EQ(chosen(), std::vector<int>({0, 1, 2, 4}));
+}
+
 TEST_F(GraphPanelTest, PrintingGivesOneJobPerLearnerAndThreeBlocksAPage)
 {
     PdfPrinter pdf(path(QStringLiteral("out")));
@@ -164,6 +199,34 @@ TEST_F(GraphPanelTest, PrintingGivesOneJobPerLearnerAndThreeBlocksAPage)
     leaveMenu();
     signIn(1, QStringLiteral("青木　陽菜"));
     EXPECT_TRUE(openListing()->Command24[1]->isHidden());
+}
+
+TEST_F(GraphPanelTest, ResultsAtTheEndsOfTheRecordsRangeDrawAndPrintOffTheChart)
+{
+    PdfPrinter pdf(path(QStringLiteral("out")));
+    addToday(1, 2, 2147483647);
+    addToday(1, 2, -2147483647 - 1);
+    addToday(1, 2, 40);
+    signIn(1, QStringLiteral("青木　陽菜"));
+    GraphPanel* g = openListing();
+    menu->Command17->click();
+    select(g->List3, {1});
+    g->Command24_Click(0);
+    EXPECT_EQ(g->graphStep, 2);
+    ASSERT_EQ(g->plays.bests.size(), 1u);
+    EXPECT_EQ(g->plays.bests[0].seconds, QStringLiteral("40秒"));
+    // The block, the first of the picture, ends a third of the way down:
+    // nothing is drawn below it.
+    const QImage& img = g->Picture12->image();
+    const QRgb back = img.pixel(img.width() - 1, img.height() - 1);
+    int below = 0;
+    for (int y = int((0.05 + 1.0 / 3) * img.height()) + 3; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            below += img.pixel(x, y) != back;
+    EXPECT_EQ(below, 0);
+    g->Command24_Click(1);
+    EXPECT_EQ(pdf.jobs.size(), 1u);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(GraphPanelTest, ClicksDuringADrawStartNoOtherAndClosingStopsIt)

@@ -178,6 +178,7 @@ TEST_F(OwnPlaysMenu, AnUnreadableRosterIsReportedAndTheListingStillRuns)
     seisekitime1* m = showMenu();
     m->Option2[2]->click();
     ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, QStringLiteral("名簿の誤り")) << "as the sign-in form titles it";
     EXPECT_TRUE(messages[0].text.contains(QStringLiteral("新名簿.txt")));
     EXPECT_TRUE(messages[0].text.contains(QStringLiteral("2行目")));
     EXPECT_TRUE(messages[0].text.contains(QStringLiteral("3行目")));
