@@ -232,6 +232,14 @@ void FrmSyuuryou::onActivate()
 
 void FrmSyuuryou::Timer1_Timer()
 {
+    // The result sounds play to their end before the screen goes on: a
+    // reveal that falls due while one plays comes at the first moment after
+    // it, so the goal banner stays for the sound and no button can be
+    // pressed before the activation has played it.
+    if (soundPlaying()) {
+        Timer1.setInterval(0);
+        return;
+    }
     QPointer<FrmSyuuryou> self(this);
     Picture1->hide();
     Command4->show();

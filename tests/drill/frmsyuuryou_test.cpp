@@ -2,6 +2,8 @@
 // and the retry that over-practice withholds.
 #include "drillharness.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 
 class ResultScreen : public DrillTest {
@@ -223,5 +225,85 @@ TEST_F(ResultScreen, RetryIsWithheldOnlyForAnOverPractisedClearedStepBeforeTheGo
         G.overdoPointLimit[c.step] = Var();
         G.targetPoints[c.step] = 9999;
         G.targetPlays[c.step] = 100;
+    }
+}
+
+// The sounds play to their end before the screen goes on: the reveal of the
+// buttons, due half a second after the activation, comes at the first moment
+// after the sound, never while it plays.  Otherwise the goal banner vanishes
+// half a second into the fanfare, and a retry pressed during the record
+// sound starts the next drill before the pass sound, which then plays on the
+// new drill's clock.  Beside it the ordinary case: without any sound the
+// reveal comes from the event loop as ever.  Timer1 runs on its own here,
+// with its own half second.
+TEST_F(ResultScreen, TheRevealWaitsForTheSoundToEnd)
+{
+    Forms::registerForm(QStringLiteral("FrmSyuuryou"), [] { return new FrmSyuuryou; });
+    // What the screen showed as a sound began and as it ended.
+    struct Seen {
+        QString wave;
+        bool buttonsBefore, buttonsAfter;
+        bool bannerBefore, bannerAfter;
+    };
+    std::vector<Seen> seen;
+    // A sound that lasts until the reveal is overdue, with timers running
+    // as in the real player.
+    services().playWave = [&](const QString& p) {
+        FrmSyuuryou* r = Forms::find<FrmSyuuryou>();
+        if (!r)
+            return QString();
+        Seen now{QFileInfo(p).fileName(), r->Command4->isVisible(), false, r->Picture1->isVisible(), false};
+        while (r->Timer1.isActive() && r->Timer1.remainingTime() > 0)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 5);
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        now.buttonsAfter = r->Command4->isVisible();
+        now.bannerAfter = r->Picture1->isVisible();
+        seen.push_back(now);
+        return QString();
+    };
+    struct Case {
+        const char* what;
+        int targetPlays;   // 1: this drill clears step 9, the qualifying step
+        int personalBest;
+        int seconds;
+        std::vector<std::string> waves;
+    };
+    const Case cases[] = {
+        {"new record, then the pass sound", 1, 1, 30, {"self.wav", "合格.wav"}},
+        {"the pass sound alone", 1, 0, 101, {"合格.wav"}},
+        {"no sound", 100, 0, 101, {}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshGradeFile(++n);
+        G.targetPoints[9] = 0;
+        G.targetPlays[9] = qint16(c.targetPlays);
+        G.stepClearedBefore = 0;
+        G.newPersonalBest = qint16(c.personalBest);
+        record(9, c.seconds);
+        seen.clear();
+        FrmSyuuryou* r = show(9, c.seconds);
+        ASSERT_NE(r, nullptr);
+        ASSERT_EQ(seen.size(), c.waves.size());
+        for (size_t i = 0; i < seen.size(); ++i) {
+            SCOPED_TRACE(seen[i].wave.toStdString());
+            EXPECT_EQ(seen[i].wave.toStdString(), c.waves[i]);
+            EXPECT_EQ(seen[i].buttonsAfter, seen[i].buttonsBefore) << "no reveal while a sound plays";
+            EXPECT_EQ(seen[i].bannerAfter, seen[i].bannerBefore);
+        }
+        if (!seen.empty()) {
+            EXPECT_FALSE(seen[0].buttonsBefore) << "the first sound begins before the reveal is due";
+            EXPECT_TRUE(seen[0].bannerAfter) << "the goal banner stays for the first sound";
+        }
+        QElapsedTimer guard;
+        guard.start();
+        while (!r->Command4->isVisible() && guard.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_TRUE(r->Command4->isVisible()) << "the reveal still comes";
+        EXPECT_TRUE(r->Command5->isVisible());
+        EXPECT_FALSE(r->Picture1->isVisible());
+        Forms::unload(r);
     }
 }
