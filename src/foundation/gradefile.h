@@ -170,8 +170,9 @@ bool deleteGradeRecord(qint64 r, const QByteArray& expected);
                                       const QString& heading = QStringLiteral("成績ランダムファイル記録"));
 
 // How the grade-file retries wait, in milliseconds, while events keep
-// running (timers tick; clicks and keys wait for the end of the handler).  Tests replace it to count or
-// shorten the waits and put waitWhileYielding back afterwards.
+// running (timers tick; clicks and keys wait for the end of the handler).
+// Tests replace it to count or shorten the waits and put waitWhileYielding
+// back afterwards.
 extern std::function<void(int ms)> gradeFileRetryWait;
 
 namespace Main1 {
