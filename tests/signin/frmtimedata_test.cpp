@@ -22,6 +22,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 class StepMenuStandIn : public Form {
@@ -208,6 +211,14 @@ TEST_F(FrmTimeDataTest, KeysTypedWhileAnotherMachineHoldsTheGradeFileAreHandledI
             writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), kTable);
             FrmTimeData* f = open();
             f->MSFlexGrid1_Click(2, 1);
+            // Another machine has recorded a play since the editor read the
+            // grade file, so the next key reads it again.
+            const qint64 reads = f->Picture3->gradeFileReads();
+            {
+                QFile grades(gradeFilePath());
+                ASSERT_TRUE(grades.open(QIODevice::Append));
+                grades.write(encodeGradeRecord(playRecord(QDate(2026, 12, 2), QTime(9, 0), 9, 4, 33)));
+            }
             // Through the window, as the window system delivers keys.
             inputWhileGradeFileBusy(
                 busy, G.progDataFolder, [&] { QTest::keyClick(f->windowHandle(), c.first); },
@@ -215,6 +226,7 @@ TEST_F(FrmTimeDataTest, KeysTypedWhileAnotherMachineHoldsTheGradeFileAreHandledI
                     for (int k : c.meanwhile)
                         QTest::keyClick(f->windowHandle(), Qt::Key(k));
                 });
+            EXPECT_EQ(f->Picture3->gradeFileReads(), reads + 1) << "the first key read the changed file";
             EXPECT_EQ(f->cellText(2, 1), c.row2);
             EXPECT_EQ(f->cellText(3, 1), c.row3);
             EXPECT_EQ(f->currentRow(), c.rowAfter);
@@ -223,6 +235,81 @@ TEST_F(FrmTimeDataTest, KeysTypedWhileAnotherMachineHoldsTheGradeFileAreHandledI
             Forms::unload(f);
             QCoreApplication::processEvents();
         }
+    }
+}
+
+// The spread is rebuilt after every key, but the grade file, which may be
+// huge, is read when the editor opens and again only once it has changed:
+// then the next key shows the change.
+TEST_F(FrmTimeDataTest, TheSpreadReadsTheGradeFileAgainOnlyOnceItHasChanged)
+{
+    const QString gradeRel = QStringLiteral("data/Talvora/成績累積データ.dat");
+    const QByteArray fixture = [&] {
+        QFile f(path(gradeRel));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    // Record 5: learner 8's 70 s on step 2.
+    const QByteArray fifth = fixture.mid(4 * kGradeRecordSize, kGradeRecordSize);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        qint64 readsAfter;
+        const char* heading;
+        const char* class0;
+        const char* class7;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, 1, "レベル2 今まで1回  （★=1）", "   0～", "  70～★"},
+        {"another machine appended",
+         [] {
+             G.currentLearner = 9;
+             G.currentStep = 2;
+             G.resultTime = 4;
+             Main1::AppendGradeRecord();
+         },
+         2, "レベル2 今まで2回  （★=1）", "   0～★", "  70～★"},
+        {"another machine changed a record in place",
+         [&] {
+             GradeRecord g = decodeGradeRecord(fifth.constData());
+             g.result = 3;
+             ASSERT_TRUE(changeGradeRecord(5, fifth, g));
+             // Written a moment later than the editor read it, as another
+             // machine writes, whatever the file system's clock granularity.
+             struct stat st;
+             ASSERT_EQ(::stat(QFile::encodeName(gradeFilePath()).constData(), &st), 0);
+             const struct timespec times[2] = {st.st_atim, {st.st_mtim.tv_sec + 1, st.st_mtim.tv_nsec}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(gradeFilePath()).constData(), times, 0), 0);
+         },
+         2, "レベル2 今まで1回  （★=1）", "   0～★", "  70～"},
+        {"another machine deleted a record", [&] { ASSERT_TRUE(deleteGradeRecord(5, fifth)); }, 2,
+         "レベル2 今まで0回  （★=1）", "   0～", "  70～"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(gradeRel, fixture);
+        FrmTimeData* f = open();
+        EXPECT_EQ(f->Picture3->gradeFileReads(), 1) << "read once on opening";
+        // Keys and clicks with the file as it was: the spread follows the
+        // row from what was read.
+        f->MSFlexGrid1_Click(3, 1);
+        key(f->Gridinputtext, Qt::Key_Up);
+        type(f, QStringLiteral("1"));
+        key(f->Gridinputtext, Qt::Key_Right);
+        EXPECT_EQ(f->Picture3->List3->item(0)->text(), QStringLiteral("レベル2 今まで1回  （★=1）"));
+        EXPECT_EQ(f->Picture3->gradeFileReads(), 1);
+        c.change();
+        key(f->Gridinputtext, Qt::Key_Left);
+        EXPECT_EQ(f->Picture3->gradeFileReads(), c.readsAfter);
+        EXPECT_EQ(f->Picture3->List3->item(0)->text(), QString::fromUtf8(c.heading));
+        EXPECT_EQ(f->Picture3->List3->item(1)->text(), QString::fromUtf8(c.class0));
+        EXPECT_EQ(f->Picture3->List3->item(8)->text(), QString::fromUtf8(c.class7));
+        EXPECT_EQ(f->Picture3->List4->item(1)->text(), QString::fromUtf8(c.class0)) << "the best results too";
+        // Further keys read nothing more.
+        key(f->Gridinputtext, Qt::Key_Down);
+        key(f->Gridinputtext, Qt::Key_Up);
+        EXPECT_EQ(f->Picture3->gradeFileReads(), c.readsAfter);
+        Forms::unload(f);
+        QCoreApplication::processEvents();
     }
 }
 
