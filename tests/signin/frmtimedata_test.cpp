@@ -5,6 +5,7 @@
 #include "signin/distributionpanel.h"
 #include "signin/standardsgrid.h"
 #include "foundation/gradefile.h"
+#include "foundation/helpers.h"
 #include "foundation/settings.h"
 #include "foundation/state.h"
 #include "platform/forms.h"
@@ -21,7 +22,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QProcess>
 #include <QTest>
+#include <map>
+#include <memory>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -448,6 +452,136 @@ TEST_F(FrmTimeDataTest, ASaveAfterAnotherMachineSavedAsksWhetherToOverwriteOrRea
         EXPECT_EQ(G.passTimeA[3], c.saved ? 80 : 41);
         Forms::unload(f);
     }
+}
+
+// Teachers on two machines save the table at the same moment, again and
+// again.  Every save either lands on the table as its editor last read or
+// wrote it, or asks first: no save replaces another machine's without a
+// word.  One machine alone saves every time and asks nothing, each save
+// right after its own.
+TEST_F(FrmTimeDataTest, SavesOfTwoMachinesAtOnceEachLandOrAsk)
+{
+    constexpr int kSaves = 60;
+    QString table = kTable;
+    table.replace(QStringLiteral("60,90,100,5,1.5,10,,7,1,,,"), QStringLiteral("60,90,100,5,1.5,10,,7,1,0,,"));
+    for (const int machines : {1, 2}) {
+        SCOPED_TRACE(std::to_string(machines) + " machine(s)");
+        writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), table);
+        std::vector<std::unique_ptr<QProcess>> procs;
+        for (int m = 1; m <= machines; ++m) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QStringLiteral(STANDARDS_HELPER), {QStringLiteral("save"), path(QStringLiteral("data/Talvora")),
+                                                        QString::number(m), QString::number(kSaves),
+                                                        QStringLiteral("2")});
+            ASSERT_TRUE(p->waitForStarted());
+            while (!p->canReadLine() && p->waitForReadyRead(30000)) {
+            }
+            ASSERT_EQ(p->readLine().trimmed(), QByteArray("ready")) << p->readAllStandardError().toStdString();
+            procs.push_back(std::move(p));
+        }
+        // Both editors have read the table: now they save at once.
+        for (auto& p : procs) {
+            p->write("go\n");
+            ASSERT_TRUE(p->waitForBytesWritten(10000));
+        }
+        std::map<QString, QString> landedOver;   // what the cell held → what the save put there
+        int landed = 0, asked = 0;
+        for (auto& p : procs) {
+            ASSERT_TRUE(p->waitForFinished(180000));
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+            for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
+                const QList<QByteArray> w = line.trimmed().split(' ');
+                if (w[0] == "asked") {
+                    ++asked;
+                } else if (w[0] == "saved" && w.size() == 3) {
+                    ++landed;
+                    EXPECT_TRUE(landedOver.emplace(QString::fromUtf8(w[1]), QString::fromUtf8(w[2])).second)
+                        << "two saves over the table that held " << w[1].toStdString()
+                        << ": one replaced the other without asking";
+                }
+            }
+        }
+        EXPECT_EQ(landed + asked, machines * kSaves);
+        // The saves that landed follow one another from the first table to
+        // the one in the file now.
+        QString at = QStringLiteral("0");
+        int chain = 0;
+        for (auto it = landedOver.find(at); it != landedOver.end() && chain <= landed; it = landedOver.find(at)) {
+            at = it->second;
+            ++chain;
+        }
+        EXPECT_EQ(chain, landed);
+        EXPECT_EQ(readStandardsFile(standardsTablePath()).rows.at(0).value(9), at);
+        if (machines == 1) {
+            EXPECT_EQ(asked, 0);
+        } else {
+            // Both editors read the first table: whichever saves second has
+            // to ask at least once.
+            EXPECT_GE(asked, 1);
+        }
+        std::printf("%d machine(s): %d saves landed, %d asked\n", machines, landed, asked);
+    }
+}
+
+// Another machine holds the lock that the saves take (it is appending to
+// the grade file, or saving the table): the save waits for it as the grade
+// file's waits do, a second at a time, and then saves.  With the lock free
+// it waits not at all.
+TEST_F(FrmTimeDataTest, ASaveWaitsForTheLockAnotherMachineHolds)
+{
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "lock held elsewhere" : "lock free");
+        writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), kTable);
+        FrmTimeData* f = open();
+        f->MSFlexGrid1_Click(2, 1);
+        type(f, QStringLiteral(" 75"));
+        std::unique_ptr<QProcess> holder;
+        if (held)
+            holder = holdGradeFileLock(path(QStringLiteral("data/Talvora")));
+        std::vector<int> waits;
+        gradeFileRetryWait = [&](int ms) {
+            waits.push_back(ms);
+            if (holder && waits.size() == 2)
+                releaseGradeFileLock(*holder);
+            waitWhileYielding(20);
+        };
+        EXPECT_TRUE(f->Command3_Click());
+        gradeFileRetryWait = waitWhileYielding;
+        EXPECT_EQ(waits.empty(), !held);
+        for (int ms : waits)
+            EXPECT_EQ(ms, 1000);
+        EXPECT_TRUE(messages.empty());
+        EXPECT_TRUE(cp932::decode(tableBytes()).value_or(QString()).contains(QStringLiteral("\r\n75,100,200,")));
+        EXPECT_EQ(G.passTimeA[2], 75);
+        if (holder) {
+            EXPECT_TRUE(holder->state() == QProcess::NotRunning || holder->waitForFinished(10000));
+            EXPECT_EQ(holder->exitCode(), 0);
+        }
+        Forms::unload(f);
+    }
+}
+
+// Where the lock cannot be had at all (the grade file's name stands for a
+// folder), the save is refused with a message and the edit stays.
+TEST_F(FrmTimeDataTest, ASaveWithoutTheLockIsRefusedAndTheEditStays)
+{
+    QFile::remove(gradeFilePath());
+    ASSERT_TRUE(QDir().mkdir(gradeFilePath()));
+    const QByteArray before = tableBytes();
+    FrmTimeData* f = open();
+    f->MSFlexGrid1_Click(2, 1);
+    type(f, QStringLiteral(" 75"));
+    messages.clear();
+    EXPECT_FALSE(f->Command3_Click());
+    ASSERT_EQ(messages.size(), 1u);
+    expectFileFailureMessage(messages[0].text, QStringLiteral("基準データを記録できません。"), gradeFilePath(),
+                             QStringLiteral("ファイルではなくフォルダです"));
+    EXPECT_EQ(messages[0].title, QStringLiteral("注意"));
+    EXPECT_EQ(tableBytes(), before);
+    EXPECT_EQ(G.passTimeA[2], 70);
+    EXPECT_EQ(f->cellText(2, 1), QStringLiteral("75"));
+    EXPECT_EQ(f->tableChanged, 1);
+    EXPECT_TRUE(f->Picture6->isHidden());
 }
 
 // A cell nobody changed is written back as the file had it, whatever text
