@@ -157,10 +157,12 @@ bool changeGradeRecord(qint64 r, const QByteArray& expected, const GradeRecord& 
 // Rewrites the grade file without record r: the remaining whole records go
 // to a temporary file made afresh with a name of its own in the same folder
 // (whatever stands there already is neither followed nor in the way), which
-// takes the grade file's mode, is flushed to disk and renamed over the grade
-// file, so that a crash at any moment leaves either the old or the new file,
-// whole.  Every process that locks the grade file afterwards finds the new
-// file (GradeFile::tryLock).
+// takes the grade file's mode and group (and owner where this account may
+// set it), is flushed to disk and renamed over the grade file, so that a
+// crash at any moment leaves either the old or the new file, whole.  Every
+// process that locks the grade file afterwards finds the new file
+// (GradeFile::tryLock).  Where the group cannot be kept, the learners'
+// accounts could no longer append: GradeFileError, the file as it was.
 bool deleteGradeRecord(qint64 r, const QByteArray& expected);
 
 // Shows "成績ランダムファイル記録" (or the given heading) and, on the next

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <grp.h>
+#include <vector>
 #include <cerrno>
 #include "systemreason.h"
 
@@ -433,6 +435,43 @@ ItemWriter& ItemWriter::endLine()
     return *this;
 }
 
+namespace {
+QString groupName(gid_t gid)
+{
+    struct group g;
+    struct group* found = nullptr;
+    std::vector<char> buf(16384);
+    if (::getgrgid_r(gid, &g, buf.data(), buf.size(), &found) == 0 && found && found->gr_name)
+        return QString::fromLocal8Bit(found->gr_name);
+    return QString::number(gid);
+}
+
+// Gives the open file fd the owner and group of `old`: both where this
+// account may (root), else the group alone (an account may give its files
+// any group it belongs to).  False and *why when the group cannot be given.
+bool keepOwnerAndGroup(int fd, const struct stat& old, QString* why)
+{
+    struct stat now;
+    if (::fstat(fd, &now) != 0) {
+        *why = QStringLiteral("一時ファイルを確かめられません（%1）。").arg(systemReason(errno));
+        return false;
+    }
+    if (now.st_uid == old.st_uid && now.st_gid == old.st_gid)
+        return true;
+    if (::fchown(fd, old.st_uid, old.st_gid) == 0)
+        return true;
+    // The owner stays this account's; the group is what the other accounts
+    // write through.
+    if (now.st_gid == old.st_gid || ::fchown(fd, uid_t(-1), old.st_gid) == 0)
+        return true;
+    const int err = errno;
+    *why = QStringLiteral("このアカウントはファイルのグループ「%1」に入っていないので、グループを保ったまま置き換えられません（%2）。"
+                          "ほかのアカウントから書き込めなくなるため、置き換えませんでした。")
+               .arg(groupName(old.st_gid), systemReason(err));
+    return false;
+}
+}
+
 void replaceFile(const QString& path, const QByteArray& bytes)
 {
     // QSaveFile writes a temporary file of its own, unique to this writer,
@@ -450,9 +489,21 @@ void replaceFile(const QString& path, const QByteArray& bytes)
             throw DataFileError(path, QStringLiteral("ファイルを置き換えられません（%1）。").arg(systemReason(errno)));
         throw DataFileError(path, QStringLiteral("一時ファイルを作れません（%1）。").arg(systemReason(err)));
     }
-    // The new file keeps the old one's permissions (a shared 664 stays 664).
-    if (existed)
+    if (existed) {
+        // The new file keeps the old one's group, and its owner where this
+        // account may set it: in a shared folder that is not setgid it would
+        // otherwise take this account's primary group, and the accounts that
+        // reach the file through its group could no longer write it.  Where
+        // the group cannot be kept, nothing is replaced.
+        QString why;
+        if (!keepOwnerAndGroup(f.handle(), old, &why)) {
+            f.cancelWriting();
+            throw DataFileError(path, why);
+        }
+        // Its permissions too (a shared 664 stays 664); after the change of
+        // owner, which may clear the set-id bits.
         ::fchmod(f.handle(), old.st_mode & 07777);
+    }
     const bool written = f.write(bytes) == bytes.size() && f.flush() && ::fsync(f.handle()) == 0;
     if (!written) {
         const int err = errno;

@@ -124,7 +124,10 @@ private:
 
 // Replaces a file whole: writes a temporary file in the same folder, flushes
 // it to disk and renames it over the old one, so readers see either the old
-// or the new content, never a half-written file.  Throws DataFileError.
+// or the new content, never a half-written file.  The new file keeps the old
+// one's mode and group, and its owner where this account may set it; when
+// the group cannot be kept (this account is not in it), nothing is replaced.
+// Throws DataFileError.
 void replaceFile(const QString& path, const QByteArray& bytes);
 // Same, encoding the text as CP932 first; a character that CP932 cannot hold
 // throws before anything is written.  Returns the bytes written.

@@ -1,9 +1,11 @@
 #include "distribution.h"
 
 #include "foundation/gradefile.h"
+#include "foundation/state.h"
 
 #include <cstring>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -39,33 +41,89 @@ QStringList starLines(const QString& heading, const std::array<int, 101>& classe
 }
 }
 
-ResultDistribution countDistribution(const char* records, qint64 count, int step)
+struct DistributionCounter::Counts {
+    qint64 records = 0;
+    std::array<int, 101> all{};
+    std::array<int, 101> best{};
+    // The best result of each learner of the roster's range (0..5000) while
+    // counting; kNone where the learner has none.  Other learner numbers go
+    // to the counter's map.
+    std::vector<qint64> bestOf;
+};
+
+namespace {
+constexpr qint64 kNone = std::numeric_limits<qint64>::max();
+}
+
+DistributionCounter::DistributionCounter() : steps_(65536) {}
+DistributionCounter::~DistributionCounter() = default;
+DistributionCounter::DistributionCounter(DistributionCounter&&) noexcept = default;
+DistributionCounter& DistributionCounter::operator=(DistributionCounter&&) noexcept = default;
+
+void DistributionCounter::add(const char* records, qint64 count)
+{
+    for (qint64 i = 0; i < count; ++i) {
+        const char* p = records + i * kGradeRecordSize;
+        const qint16 step = loadI16(p + 18);
+        if (step == 0)
+            continue;
+        const qint32 result = loadI32(p + 20);
+        std::unique_ptr<Counts>& c = steps_[quint16(step)];
+        if (!c)
+            c = std::make_unique<Counts>();
+        ++c->records;
+        ++c->all[size_t(classOf(result, 100))];
+        const qint16 learner = loadI16(p + 16);
+        if (learner >= 0 && learner <= kMaxLearner) {
+            if (c->bestOf.empty())
+                c->bestOf.assign(kLearnerSlots, kNone);
+            qint64& b = c->bestOf[size_t(learner)];
+            b = std::min<qint64>(b, result);
+            continue;
+        }
+        // Learner numbers are 16-bit: one slot each, whatever the roster holds.
+        const quint32 key = (quint32(quint16(step)) << 16) | quint16(learner);
+        const auto [at, added] = best_.try_emplace(key, result);
+        if (!added && result < at->second)
+            at->second = result;
+    }
+}
+
+void DistributionCounter::finish()
+{
+    for (const std::unique_ptr<Counts>& c : steps_) {
+        if (!c)
+            continue;
+        for (const qint64 b : c->bestOf)
+            if (b != kNone)
+                ++c->best[size_t(classOf(qint32(b), 30))];
+        c->bestOf = std::vector<qint64>();
+    }
+    for (const auto& [key, result] : best_)
+        ++steps_[key >> 16]->best[size_t(classOf(result, 30))];
+    best_.clear();
+}
+
+ResultDistribution DistributionCounter::of(int step) const
 {
     ResultDistribution d;
     d.step = step;
-    // Learner numbers are 16-bit: one slot each, whatever the roster holds.
-    std::vector<qint32> bestOf(65536);
-    std::vector<char> has(65536, 0);
-    std::vector<quint16> seen;
-    for (qint64 i = 0; i < count; ++i) {
-        const char* p = records + i * kGradeRecordSize;
-        if (loadI16(p + 18) != step || step == 0)
-            continue;
-        const qint32 result = loadI32(p + 20);
-        ++d.records;
-        ++d.all[size_t(classOf(result, 100))];
-        const quint16 slot = quint16(loadI16(p + 16));
-        if (!has[slot]) {
-            has[slot] = 1;
-            seen.push_back(slot);
-            bestOf[slot] = result;
-        } else if (result < bestOf[slot]) {
-            bestOf[slot] = result;
-        }
+    if (step == 0 || step != qint16(step))
+        return d;
+    if (const Counts* c = steps_[quint16(step)].get()) {
+        d.records = c->records;
+        d.all = c->all;
+        d.best = c->best;
     }
-    for (quint16 slot : seen)
-        ++d.best[size_t(classOf(bestOf[slot], 30))];
     return d;
+}
+
+ResultDistribution countDistribution(const char* records, qint64 count, int step)
+{
+    DistributionCounter counter;
+    counter.add(records, count);
+    counter.finish();
+    return counter.of(step);
 }
 
 int distributionScale(const std::array<int, 101>& classes)

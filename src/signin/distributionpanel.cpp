@@ -5,8 +5,12 @@
 #include "foundation/gradefile.h"
 #include "platform/fonts.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <algorithm>
+#include <sys/stat.h>
+#include <vector>
 
 DistributionPanel::DistributionPanel(QWidget* parent) : QFrame(parent)
 {
@@ -42,23 +46,82 @@ void DistributionPanel::setPanelGeometry(const QRect& r)
     List4->setGeometry(16 + half, 52, half, h - 60);
 }
 
+std::optional<DistributionPanel::FileState> DistributionPanel::stateAtPath()
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(gradeFilePath()).constData(), &st) != 0)
+        return std::nullopt;
+    FileState s;
+    s.device = quint64(st.st_dev);
+    s.inode = quint64(st.st_ino);
+    s.size = qint64(st.st_size);
+    s.mtimeSec = qint64(st.st_mtim.tv_sec);
+    s.mtimeNsec = qint64(st.st_mtim.tv_nsec);
+    return s;
+}
+
+void DistributionPanel::readGradeFile()
+{
+    ++reads_;
+    counted_.reset();
+    counts_ = DistributionCounter();
+    try {
+        GradeFile f = OpenGradeFile(GradeFileReadOnly);
+        const bool locked = f.lock(LockKind::Shared);
+        // Taken before the records are read: whatever comes after it makes
+        // another state, and the next rebuild reads again.
+        const std::optional<FileState> state = stateAtPath();
+        // In pieces, so that a huge file never needs its own size in memory.
+        constexpr qint64 kPiece = 65536;
+        std::vector<char> buf(size_t(kPiece * kGradeRecordSize));
+        const qint64 total = f.recordCount();
+        for (qint64 first = 1; first <= total; first += kPiece) {
+            const qint64 got = f.readRecords(first, std::min(kPiece, total - first + 1), buf.data());
+            counts_.add(buf.data(), got);
+            if (got < std::min(kPiece, total - first + 1))
+                break;
+        }
+        if (locked)
+            f.unlock();
+        counts_.finish();
+        counted_ = state;
+        readError_.clear();
+    } catch (const GradeFileError& e) {
+        counts_ = DistributionCounter();
+        readError_ = e.description();
+    }
+}
+
+void DistributionPanel::show(QListWidget* list, const QStringList& lines)
+{
+    // Only the lines that differ change: most keys leave the step as it was.
+    if (list->count() != lines.size()) {
+        list->setUpdatesEnabled(false);
+        list->clear();
+        list->addItems(lines);
+        list->setUpdatesEnabled(true);
+        return;
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        QListWidgetItem* item = list->item(i);
+        if (item->text() != lines[i])
+            item->setText(lines[i]);
+    }
+}
+
 void DistributionPanel::rebuild(int step)
 {
+    const std::optional<FileState> now = stateAtPath();
+    if (!counted_ || !now || *now != *counted_)
+        readGradeFile();
     QStringList all, best;
-    try {
-        const QByteArray records = readWholeGradeFile();
-        const ResultDistribution d = countDistribution(records.constData(), records.size() / kGradeRecordSize, step);
+    if (readError_.isEmpty()) {
+        const ResultDistribution d = counts_.of(step);
         all = allResultsLines(d);
         best = bestResultsLines(d);
-    } catch (const GradeFileError& e) {
-        all = best = QStringList{QStringLiteral("成績ファイルを読めません。"), e.description()};
+    } else {
+        all = best = QStringList{QStringLiteral("成績ファイルを読めません。"), readError_};
     }
-    List3->setUpdatesEnabled(false);
-    List4->setUpdatesEnabled(false);
-    List3->clear();
-    List3->addItems(all);
-    List4->clear();
-    List4->addItems(best);
-    List3->setUpdatesEnabled(true);
-    List4->setUpdatesEnabled(true);
+    show(List3, all);
+    show(List4, best);
 }

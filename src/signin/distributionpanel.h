@@ -2,7 +2,10 @@
 // The panel beside the standards editor's grid that shows how the results
 // of the step in the current row are spread: every result ("全成績") and
 // each learner's best ("最高タイム"), as lines of stars.
+#include "distribution.h"
+
 #include <QFrame>
+#include <optional>
 
 class QLabel;
 class QListWidget;
@@ -18,10 +21,31 @@ public:
     QLabel* Label10 = nullptr;       // "最高タイム"
     QListWidget* List4 = nullptr;    // each learner's best result
 
-    // Reads the grade file and shows the step's results.  A grade file that
-    // cannot be read leaves a line that says so, not a message box: the
-    // panel is rebuilt after every key.
+    // Shows the step's results.  The panel is rebuilt after every key, so
+    // the grade file (which may be huge) is read only the first time and
+    // again once it has changed: another size or modification time, or
+    // another file at its path (a teacher's deletion).  A grade file that
+    // cannot be read leaves a line that says so, not a message box, and is
+    // tried again at the next rebuild.
     void rebuild(int step);
+    // How often the panel has read the grade file.
+    qint64 gradeFileReads() const { return reads_; }
 
     void setPanelGeometry(const QRect& r);
+
+private:
+    // What tells one state of the grade file from another without reading it.
+    struct FileState {
+        quint64 device = 0, inode = 0;
+        qint64 size = -1, mtimeSec = 0, mtimeNsec = 0;
+        bool operator==(const FileState&) const = default;
+    };
+    static std::optional<FileState> stateAtPath();
+    void readGradeFile();
+    void show(QListWidget* list, const QStringList& lines);
+
+    DistributionCounter counts_;
+    std::optional<FileState> counted_;   // the file the counts are of
+    QString readError_;                  // why the last read failed
+    qint64 reads_ = 0;
 };

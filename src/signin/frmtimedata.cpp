@@ -3,6 +3,8 @@
 #include "namedcontrol.h"
 #include "distributionpanel.h"
 #include "standardsgrid.h"
+#include "standardssave.h"
+#include "foundation/gradefile.h"
 #include "foundation/edition.h"
 #include "foundation/settings.h"
 #include "foundation/state.h"
@@ -59,17 +61,6 @@ QString savedText(const QTableWidgetItem* item)
     if (!item)
         return QString();
     return item->text() == item->data(kShownAsRead).toString() ? item->data(kAsRead).toString() : item->text();
-}
-
-// Whether the file still holds the bytes the editor read: another machine
-// may have saved the table since.
-bool stillAsRead(const QString& path, const QByteArray& bytes)
-{
-    try {
-        return readDataFile(path) == bytes;
-    } catch (const DataFileError&) {
-        return false;
-    }
 }
 }
 
@@ -424,9 +415,32 @@ bool FrmTimeData::Command3_Click()
         msgBox(*problem, kTitle);
         return false;
     }
+    setBusy(true);
+    yieldToEvents();
     // Another machine's save since this editor read the table would be
-    // lost without a word: the teacher decides, the edit kept till then.
-    if (!stillAsRead(standardsTablePath(), readBytes_)) {
+    // lost without a word: the file is replaced only while it holds what
+    // this editor read, under a lock that every machine's editor takes for
+    // the compare and the replace, and otherwise the teacher decides, the
+    // edit kept till then.
+    std::optional<QByteArray> expected = readBytes_;
+    for (;;) {
+        StandardsSaveResult result;
+        try {
+            result = replaceStandardsIfUnchanged(standardsTablePath(), expected, standardsText(rows));
+        } catch (const DataFileError& e) {
+            setBusy(false);
+            msgBox(e.writeMessage(), kTitle);
+            return false;
+        } catch (const GradeFileError& e) {
+            setBusy(false);
+            msgBox(QStringLiteral("基準データを記録できません。\n") + e.description(), kTitle);
+            return false;
+        }
+        if (result.saved) {
+            readBytes_ = *result.holds;
+            break;
+        }
+        setBusy(false);
         const int answer = msgBox(QStringLiteral("ほかの機械で基準データが記録されています。\n"
                                                  "この画面の内容で上書きしますか？\n"
                                                  "「はい」：上書きします（ほかの機械で記録した内容は消えます）\n"
@@ -436,15 +450,10 @@ bool FrmTimeData::Command3_Click()
             Command2_Click();
             return false;
         }
-    }
-    setBusy(true);
-    yieldToEvents();
-    try {
-        readBytes_ = replaceTextFile(standardsTablePath(), standardsText(rows));
-    } catch (const DataFileError& e) {
-        setBusy(false);
-        msgBox(e.writeMessage(), kTitle);
-        return false;
+        // Over the table the teacher was told of, and no save made since.
+        expected = result.holds;
+        setBusy(true);
+        yieldToEvents();
     }
     tableChanged = 0;
     yieldToEvents();

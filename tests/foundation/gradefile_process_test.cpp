@@ -18,6 +18,9 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 class GradeFileProcesses : public ProgramTest {
 protected:
@@ -264,4 +267,127 @@ TEST_F(GradeFileProcesses, KillingTheDeletionLeavesTheOldOrTheNewFileWhole)
     // Not asserted (it depends on the machine's speed), but shown: how often
     // the kill came while a new file was being written.
     std::printf("temporary files left by the kills: %d in %d runs\n", leftovers, kRuns);
+}
+
+namespace {
+// An account of the school's machines: its user, its primary group and the
+// groups it belongs to besides.
+struct Account {
+    uid_t uid;
+    gid_t group;
+    std::vector<gid_t> others;
+};
+
+QByteArray fileBytes(const QString& p)
+{
+    QFile f(p);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct HelperRun {
+    int exitCode;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the grade-file helper as a process of `who` (root makes the account's
+// process after the fork, before the helper starts).  Exit code 99: the
+// account could not be taken.
+HelperRun runAs(const Account& who, const QStringList& args)
+{
+    QProcess p;
+    p.setChildProcessModifier([who] {
+        if (::setgroups(who.others.size(), who.others.data()) != 0 || ::setgid(who.group) != 0
+            || ::setuid(who.uid) != 0)
+            ::_exit(99);
+    });
+    p.start(QStringLiteral(GRADEFILE_HELPER), args);
+    if (!p.waitForFinished(60000))
+        return {-1, {}, {}};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+}
+
+// The grade file in a shared folder that is not setgid, of the school's
+// group, written by the learners' accounts through that group.  A teacher's
+// deletion keeps the file's group (and its owner where the deleting account
+// may set it), so the learners still append afterwards; where the group
+// cannot be kept, the deletion is refused and the file stays as it was.
+TEST_F(GradeFileProcesses, ADeletionKeepsTheGroupThroughWhichTheLearnersAppend)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the accounts' processes are made with setuid/setgid, which needs root";
+    constexpr gid_t kSchool = 61010, kStaff = 61011;
+    const Account owner{61002, kSchool, {}};
+    const Account learner{61004, kSchool, {}};
+    const Account teacher{61001, kStaff, {kSchool}};
+    const Account outsider{61003, kStaff, {}};
+    const Account root{0, 0, {}};
+    struct Case {
+        const char* who;
+        Account deleter;
+        mode_t folderMode, fileMode;
+        bool deleted;
+        uid_t ownerAfter;
+    };
+    const Case cases[] = {
+        {"a teacher in the school's group besides its own", teacher, 0775, 0664, true, teacher.uid},
+        {"the file's owner", owner, 0775, 0664, true, owner.uid},
+        {"root, who keeps the owner too", root, 0775, 0664, true, owner.uid},
+        {"an account outside the school's group", outsider, 0777, 0666, false, owner.uid},
+    };
+    // The other accounts reach the folder.
+    for (const QString& p : {tmp.path(), path(QStringLiteral("data"))})
+        ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), 0755), 0);
+    const QByteArray folderName = QFile::encodeName(folder);
+    const QString gradePath = folder + u'/' + gradeFileName();
+    const QByteArray gradeName = QFile::encodeName(gradePath);
+    QByteArray original;
+    for (int k = 1; k <= 3; ++k)
+        original += encodeGradeRecord(playRecord(QDate(2026, 12, 1), QTime(9, 0), 20 + k, 1 + k, 40 + k));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        ASSERT_EQ(::chown(folderName.constData(), 0, kSchool), 0);
+        ASSERT_EQ(::chmod(folderName.constData(), c.folderMode), 0);
+        QFile::remove(gradePath);
+        writeBytes(QStringLiteral("data/Talvora/") + gradeFileName(), original);
+        ASSERT_EQ(::chown(gradeName.constData(), owner.uid, kSchool), 0);
+        ASSERT_EQ(::chmod(gradeName.constData(), c.fileMode), 0);
+        struct stat before;
+        ASSERT_EQ(::stat(gradeName.constData(), &before), 0);
+
+        const HelperRun del = runAs(c.deleter, {QStringLiteral("delete"), folder, QStringLiteral("2")});
+        if (del.exitCode == 99)
+            GTEST_SKIP() << "this system does not let root take another account (setgroups/setgid/setuid)";
+        struct stat after;
+        ASSERT_EQ(::stat(gradeName.constData(), &after), 0);
+        if (c.deleted) {
+            EXPECT_EQ(del.exitCode, 0) << del.out.toStdString() << del.err.toStdString();
+            EXPECT_EQ(fileBytes(gradePath), original.left(kGradeRecordSize) + original.mid(2 * kGradeRecordSize));
+        } else {
+            EXPECT_EQ(del.exitCode, 7) << del.out.toStdString() << del.err.toStdString();
+            const QString shown = QString::fromUtf8(del.out);
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("refused\n")));
+            EXPECT_TRUE(shown.contains(QStringLiteral("このアカウントはファイルのグループ「61010」に入っていないので"))) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QStringLiteral("置き換えませんでした。"))) << shown.toStdString();
+            EXPECT_TRUE(shown.contains(QDir::toNativeSeparators(gradePath))) << shown.toStdString();
+            EXPECT_EQ(fileBytes(gradePath), original) << "nothing deleted";
+            EXPECT_EQ(after.st_ino, before.st_ino) << "the very file, not a copy";
+        }
+        EXPECT_EQ(after.st_gid, kSchool);
+        EXPECT_EQ(after.st_mode & 07777, c.fileMode);
+        EXPECT_EQ(after.st_uid, c.ownerAfter);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{gradeFileName()})
+            << "no temporary file left";
+
+        // A learner's machine appends next, through the file's group.
+        const HelperRun app = runAs(learner, {QStringLiteral("append"), folder, QStringLiteral("9"),
+                                              QStringLiteral("1"), QStringLiteral("2")});
+        EXPECT_EQ(app.exitCode, 0) << app.err.toStdString();
+        const QByteArray now = fileBytes(gradePath);
+        ASSERT_EQ(now.size(), original.size() + (c.deleted ? 0 : kGradeRecordSize));
+        EXPECT_EQ(decodeGradeRecord(now.constData() + now.size() - kGradeRecordSize).learner, 9);
+    }
 }

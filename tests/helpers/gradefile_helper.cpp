@@ -18,6 +18,9 @@
 //       pauses between two corrections when asked, as a teacher would
 //   gradefile_helper deleteloop <data folder>
 //       prints "started", then deletes record 1 again and again until killed
+//   gradefile_helper delete <data folder> <record>
+//       the teacher's deletion of one record, as read just before; prints
+//       "deleted", or "refused" and the message on the next line (exit 7)
 #include "foundation/gradefile.h"
 #include "foundation/state.h"
 #include "platform/filelock.h"
@@ -129,6 +132,24 @@ int main(int argc, char** argv)
             deleteGradeRecord(1, encodeGradeRecord(first));
         }
     }
-    std::fprintf(stderr, "usage: gradefile_helper append <folder> <learner> <count> <wait ms> | hold <folder> | edit <folder> <learner> <deletes> <changes> <wait ms> | deleteloop <folder>\n");
+    if (args.size() >= 4 && args[1] == QLatin1String("delete")) {
+        G.progDataFolder = args[2] + u'/';
+        const qint64 r = args[3].toLongLong();
+        GradeFile f = OpenGradeFile(GradeFileReadOnly);
+        GradeRecord g;
+        if (!f.get(r, g))
+            return 5;
+        f.close();
+        try {
+            if (!deleteGradeRecord(r, encodeGradeRecord(g)))
+                return 6;
+        } catch (const GradeFileError& e) {
+            std::printf("refused\n%s\n", e.description().toUtf8().constData());
+            return 7;
+        }
+        std::printf("deleted\n");
+        return 0;
+    }
+    std::fprintf(stderr, "usage: gradefile_helper append <folder> <learner> <count> <wait ms> | hold <folder> | edit <folder> <learner> <deletes> <changes> <wait ms> | deleteloop <folder> | delete <folder> <record>\n");
     return 2;
 }

@@ -5,6 +5,7 @@
 #include "signin/distributionpanel.h"
 #include "signin/standardsgrid.h"
 #include "foundation/gradefile.h"
+#include "foundation/helpers.h"
 #include "foundation/settings.h"
 #include "foundation/state.h"
 #include "platform/forms.h"
@@ -21,7 +22,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QProcess>
 #include <QTest>
+#include <map>
+#include <memory>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
 
 namespace {
 class StepMenuStandIn : public Form {
@@ -208,6 +215,14 @@ TEST_F(FrmTimeDataTest, KeysTypedWhileAnotherMachineHoldsTheGradeFileAreHandledI
             writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), kTable);
             FrmTimeData* f = open();
             f->MSFlexGrid1_Click(2, 1);
+            // Another machine has recorded a play since the editor read the
+            // grade file, so the next key reads it again.
+            const qint64 reads = f->Picture3->gradeFileReads();
+            {
+                QFile grades(gradeFilePath());
+                ASSERT_TRUE(grades.open(QIODevice::Append));
+                grades.write(encodeGradeRecord(playRecord(QDate(2026, 12, 2), QTime(9, 0), 9, 4, 33)));
+            }
             // Through the window, as the window system delivers keys.
             inputWhileGradeFileBusy(
                 busy, G.progDataFolder, [&] { QTest::keyClick(f->windowHandle(), c.first); },
@@ -215,6 +230,7 @@ TEST_F(FrmTimeDataTest, KeysTypedWhileAnotherMachineHoldsTheGradeFileAreHandledI
                     for (int k : c.meanwhile)
                         QTest::keyClick(f->windowHandle(), Qt::Key(k));
                 });
+            EXPECT_EQ(f->Picture3->gradeFileReads(), reads + 1) << "the first key read the changed file";
             EXPECT_EQ(f->cellText(2, 1), c.row2);
             EXPECT_EQ(f->cellText(3, 1), c.row3);
             EXPECT_EQ(f->currentRow(), c.rowAfter);
@@ -223,6 +239,81 @@ TEST_F(FrmTimeDataTest, KeysTypedWhileAnotherMachineHoldsTheGradeFileAreHandledI
             Forms::unload(f);
             QCoreApplication::processEvents();
         }
+    }
+}
+
+// The spread is rebuilt after every key, but the grade file, which may be
+// huge, is read when the editor opens and again only once it has changed:
+// then the next key shows the change.
+TEST_F(FrmTimeDataTest, TheSpreadReadsTheGradeFileAgainOnlyOnceItHasChanged)
+{
+    const QString gradeRel = QStringLiteral("data/Talvora/成績累積データ.dat");
+    const QByteArray fixture = [&] {
+        QFile f(path(gradeRel));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    // Record 5: learner 8's 70 s on step 2.
+    const QByteArray fifth = fixture.mid(4 * kGradeRecordSize, kGradeRecordSize);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        qint64 readsAfter;
+        const char* heading;
+        const char* class0;
+        const char* class7;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, 1, "レベル2 今まで1回  （★=1）", "   0～", "  70～★"},
+        {"another machine appended",
+         [] {
+             G.currentLearner = 9;
+             G.currentStep = 2;
+             G.resultTime = 4;
+             Main1::AppendGradeRecord();
+         },
+         2, "レベル2 今まで2回  （★=1）", "   0～★", "  70～★"},
+        {"another machine changed a record in place",
+         [&] {
+             GradeRecord g = decodeGradeRecord(fifth.constData());
+             g.result = 3;
+             ASSERT_TRUE(changeGradeRecord(5, fifth, g));
+             // Written a moment later than the editor read it, as another
+             // machine writes, whatever the file system's clock granularity.
+             struct stat st;
+             ASSERT_EQ(::stat(QFile::encodeName(gradeFilePath()).constData(), &st), 0);
+             const struct timespec times[2] = {st.st_atim, {st.st_mtim.tv_sec + 1, st.st_mtim.tv_nsec}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(gradeFilePath()).constData(), times, 0), 0);
+         },
+         2, "レベル2 今まで1回  （★=1）", "   0～★", "  70～"},
+        {"another machine deleted a record", [&] { ASSERT_TRUE(deleteGradeRecord(5, fifth)); }, 2,
+         "レベル2 今まで0回  （★=1）", "   0～", "  70～"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(gradeRel, fixture);
+        FrmTimeData* f = open();
+        EXPECT_EQ(f->Picture3->gradeFileReads(), 1) << "read once on opening";
+        // Keys and clicks with the file as it was: the spread follows the
+        // row from what was read.
+        f->MSFlexGrid1_Click(3, 1);
+        key(f->Gridinputtext, Qt::Key_Up);
+        type(f, QStringLiteral("1"));
+        key(f->Gridinputtext, Qt::Key_Right);
+        EXPECT_EQ(f->Picture3->List3->item(0)->text(), QStringLiteral("レベル2 今まで1回  （★=1）"));
+        EXPECT_EQ(f->Picture3->gradeFileReads(), 1);
+        c.change();
+        key(f->Gridinputtext, Qt::Key_Left);
+        EXPECT_EQ(f->Picture3->gradeFileReads(), c.readsAfter);
+        EXPECT_EQ(f->Picture3->List3->item(0)->text(), QString::fromUtf8(c.heading));
+        EXPECT_EQ(f->Picture3->List3->item(1)->text(), QString::fromUtf8(c.class0));
+        EXPECT_EQ(f->Picture3->List3->item(8)->text(), QString::fromUtf8(c.class7));
+        EXPECT_EQ(f->Picture3->List4->item(1)->text(), QString::fromUtf8(c.class0)) << "the best results too";
+        // Further keys read nothing more.
+        key(f->Gridinputtext, Qt::Key_Down);
+        key(f->Gridinputtext, Qt::Key_Up);
+        EXPECT_EQ(f->Picture3->gradeFileReads(), c.readsAfter);
+        Forms::unload(f);
+        QCoreApplication::processEvents();
     }
 }
 
@@ -361,6 +452,136 @@ TEST_F(FrmTimeDataTest, ASaveAfterAnotherMachineSavedAsksWhetherToOverwriteOrRea
         EXPECT_EQ(G.passTimeA[3], c.saved ? 80 : 41);
         Forms::unload(f);
     }
+}
+
+// Teachers on two machines save the table at the same moment, again and
+// again.  Every save either lands on the table as its editor last read or
+// wrote it, or asks first: no save replaces another machine's without a
+// word.  One machine alone saves every time and asks nothing, each save
+// right after its own.
+TEST_F(FrmTimeDataTest, SavesOfTwoMachinesAtOnceEachLandOrAsk)
+{
+    constexpr int kSaves = 60;
+    QString table = kTable;
+    table.replace(QStringLiteral("60,90,100,5,1.5,10,,7,1,,,"), QStringLiteral("60,90,100,5,1.5,10,,7,1,0,,"));
+    for (const int machines : {1, 2}) {
+        SCOPED_TRACE(std::to_string(machines) + " machine(s)");
+        writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), table);
+        std::vector<std::unique_ptr<QProcess>> procs;
+        for (int m = 1; m <= machines; ++m) {
+            auto p = std::make_unique<QProcess>();
+            p->start(QStringLiteral(STANDARDS_HELPER), {QStringLiteral("save"), path(QStringLiteral("data/Talvora")),
+                                                        QString::number(m), QString::number(kSaves),
+                                                        QStringLiteral("2")});
+            ASSERT_TRUE(p->waitForStarted());
+            while (!p->canReadLine() && p->waitForReadyRead(30000)) {
+            }
+            ASSERT_EQ(p->readLine().trimmed(), QByteArray("ready")) << p->readAllStandardError().toStdString();
+            procs.push_back(std::move(p));
+        }
+        // Both editors have read the table: now they save at once.
+        for (auto& p : procs) {
+            p->write("go\n");
+            ASSERT_TRUE(p->waitForBytesWritten(10000));
+        }
+        std::map<QString, QString> landedOver;   // what the cell held → what the save put there
+        int landed = 0, asked = 0;
+        for (auto& p : procs) {
+            ASSERT_TRUE(p->waitForFinished(180000));
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+            for (const QByteArray& line : p->readAllStandardOutput().split('\n')) {
+                const QList<QByteArray> w = line.trimmed().split(' ');
+                if (w[0] == "asked") {
+                    ++asked;
+                } else if (w[0] == "saved" && w.size() == 3) {
+                    ++landed;
+                    EXPECT_TRUE(landedOver.emplace(QString::fromUtf8(w[1]), QString::fromUtf8(w[2])).second)
+                        << "two saves over the table that held " << w[1].toStdString()
+                        << ": one replaced the other without asking";
+                }
+            }
+        }
+        EXPECT_EQ(landed + asked, machines * kSaves);
+        // The saves that landed follow one another from the first table to
+        // the one in the file now.
+        QString at = QStringLiteral("0");
+        int chain = 0;
+        for (auto it = landedOver.find(at); it != landedOver.end() && chain <= landed; it = landedOver.find(at)) {
+            at = it->second;
+            ++chain;
+        }
+        EXPECT_EQ(chain, landed);
+        EXPECT_EQ(readStandardsFile(standardsTablePath()).rows.at(0).value(9), at);
+        if (machines == 1) {
+            EXPECT_EQ(asked, 0);
+        } else {
+            // Both editors read the first table: whichever saves second has
+            // to ask at least once.
+            EXPECT_GE(asked, 1);
+        }
+        std::printf("%d machine(s): %d saves landed, %d asked\n", machines, landed, asked);
+    }
+}
+
+// Another machine holds the lock that the saves take (it is appending to
+// the grade file, or saving the table): the save waits for it as the grade
+// file's waits do, a second at a time, and then saves.  With the lock free
+// it waits not at all.
+TEST_F(FrmTimeDataTest, ASaveWaitsForTheLockAnotherMachineHolds)
+{
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "lock held elsewhere" : "lock free");
+        writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), kTable);
+        FrmTimeData* f = open();
+        f->MSFlexGrid1_Click(2, 1);
+        type(f, QStringLiteral(" 75"));
+        std::unique_ptr<QProcess> holder;
+        if (held)
+            holder = holdGradeFileLock(path(QStringLiteral("data/Talvora")));
+        std::vector<int> waits;
+        gradeFileRetryWait = [&](int ms) {
+            waits.push_back(ms);
+            if (holder && waits.size() == 2)
+                releaseGradeFileLock(*holder);
+            waitWhileYielding(20);
+        };
+        EXPECT_TRUE(f->Command3_Click());
+        gradeFileRetryWait = waitWhileYielding;
+        EXPECT_EQ(waits.empty(), !held);
+        for (int ms : waits)
+            EXPECT_EQ(ms, 1000);
+        EXPECT_TRUE(messages.empty());
+        EXPECT_TRUE(cp932::decode(tableBytes()).value_or(QString()).contains(QStringLiteral("\r\n75,100,200,")));
+        EXPECT_EQ(G.passTimeA[2], 75);
+        if (holder) {
+            EXPECT_TRUE(holder->state() == QProcess::NotRunning || holder->waitForFinished(10000));
+            EXPECT_EQ(holder->exitCode(), 0);
+        }
+        Forms::unload(f);
+    }
+}
+
+// Where the lock cannot be had at all (the grade file's name stands for a
+// folder), the save is refused with a message and the edit stays.
+TEST_F(FrmTimeDataTest, ASaveWithoutTheLockIsRefusedAndTheEditStays)
+{
+    QFile::remove(gradeFilePath());
+    ASSERT_TRUE(QDir().mkdir(gradeFilePath()));
+    const QByteArray before = tableBytes();
+    FrmTimeData* f = open();
+    f->MSFlexGrid1_Click(2, 1);
+    type(f, QStringLiteral(" 75"));
+    messages.clear();
+    EXPECT_FALSE(f->Command3_Click());
+    ASSERT_EQ(messages.size(), 1u);
+    expectFileFailureMessage(messages[0].text, QStringLiteral("基準データを記録できません。"), gradeFilePath(),
+                             QStringLiteral("ファイルではなくフォルダです"));
+    EXPECT_EQ(messages[0].title, QStringLiteral("注意"));
+    EXPECT_EQ(tableBytes(), before);
+    EXPECT_EQ(G.passTimeA[2], 70);
+    EXPECT_EQ(f->cellText(2, 1), QStringLiteral("75"));
+    EXPECT_EQ(f->tableChanged, 1);
+    EXPECT_TRUE(f->Picture6->isHidden());
 }
 
 // A cell nobody changed is written back as the file had it, whatever text
