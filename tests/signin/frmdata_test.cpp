@@ -486,3 +486,34 @@ TEST_F(FrmDataTest, BackShowsTheStepMenuAndUnloadsTheBrowser)
     EXPECT_TRUE(Forms::isLoaded(QStringLiteral("seisekitime1")));
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmData")));
 }
+
+// A close message (the window system's close, Alt+F4) acts as "戻る": the
+// step menu comes back, where closing the window alone left the program
+// without a screen.  During a wait for the grade file it is dropped like a
+// click, and the browser stays as the wait leaves it.
+TEST_F(FrmDataTest, ACloseMessageActsAsBack)
+{
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "while a deletion waits for the grade file" : "no wait");
+        writeGrades(original);
+        messages.clear();
+        FrmData* f = open();
+        openLine(f, 0);
+        bool closed = true;
+        if (busy) {
+            inputWhileGradeFileBusy(
+                true, G.progDataFolder, [&] { f->Command3->click(); }, [&] { closed = f->close(); });
+            EXPECT_FALSE(closed);
+            EXPECT_TRUE(Forms::isLoaded(QStringLiteral("FrmData")));
+            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+            EXPECT_EQ(fileRecords().size(), original.size() - 1) << "the deletion is done";
+            EXPECT_EQ(f->lineCount(), 3);
+        }
+        closed = f->close();
+        EXPECT_FALSE(closed) << "the window is not closed by itself";
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmData")));
+        Forms::unload(QStringLiteral("seisekitime1"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
