@@ -15,10 +15,14 @@
 namespace {
 enum class Input { None, Key, Press, DoubleClick, Release, Pointer };
 
-// What kind of user input an event type is, for the hold.
-Input inputKind(QEvent::Type t)
+// What kind of user input an event is, for the hold.  A move with a button
+// down belongs to a click (it drags a selection, a scroll bar); a move
+// without one only tells where the pointer is.
+Input inputKind(const QEvent* e)
 {
-    switch (t) {
+    switch (e->type()) {
+    case QEvent::MouseMove:
+        return static_cast<const QMouseEvent*>(e)->buttons() == Qt::NoButton ? Input::None : Input::Pointer;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return Input::Key;
@@ -105,7 +109,7 @@ protected:
         // Only what the window system delivers is held or dropped: what this
         // queue hands on, and what widgets pass on among themselves, goes
         // through.
-        const Input kind = e->spontaneous() ? inputKind(e->type()) : Input::None;
+        const Input kind = e->spontaneous() ? inputKind(e) : Input::None;
         if (kind == Input::None)
             return false;
         // A window hands a mouse event it is given on to the widget under

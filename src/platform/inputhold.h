@@ -5,7 +5,7 @@
 // there runs before the rest of the key that started the wait.
 //
 // While an InputHold lives, and until the keys it held have been handed on,
-// the screen does not answer the mouse: clicks and wheel turns made
+// the screen does not answer the mouse: clicks, drags and wheel turns made
 // meanwhile are dropped, and the busy cursor says so.  Held back and handed
 // on later, a click would land on whatever stands under the pointer once the
 // wait is over (a list read again after a deletion has another line there),

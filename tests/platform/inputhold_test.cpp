@@ -145,6 +145,44 @@ TEST(InputHold, AClickCountsOnlyWhenItsPressCameOutsideAWait)
     }
 }
 
+// A move with the button down drags a selection.  The press came before
+// the wait; the drag during it is dropped, so nothing selects another line
+// while the handler waits.  Without a wait the drag selects at once.
+TEST(InputHold, ADragDuringAWaitIsDropped)
+{
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "during a wait" : "no wait");
+        QWidget form;
+        form.resize(200, 200);
+        auto* list = new QListWidget(&form);
+        list->setGeometry(0, 0, 200, 200);
+        list->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QWindow* window = form.windowHandle();
+        auto at = [&](int row) { return list->viewport()->mapTo(&form, list->visualItemRect(list->item(row)).center()); };
+        auto send = [window](QEvent::Type type, Qt::MouseButtons down, Qt::MouseButton button, QPoint p) {
+            QTest::lastMouseTimestamp += 5;
+            qt_handleMouseEvent(window, p, window->mapToGlobal(p), down, button, type, Qt::NoModifier,
+                                QTest::lastMouseTimestamp);
+        };
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(0));
+        ASSERT_EQ(list->currentRow(), 0);
+        {
+            std::optional<InputHold> hold;
+            if (held)
+                hold.emplace();
+            send(QEvent::MouseMove, Qt::LeftButton, Qt::NoButton, at(1));
+            send(QEvent::MouseMove, Qt::LeftButton, Qt::NoButton, at(2));
+            EXPECT_EQ(list->currentRow(), held ? 0 : 2);
+        }
+        handOnHeldInput();
+        send(QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton, at(2));
+        QTest::lastMouseTimestamp += 1000; // no double-click with what follows
+        EXPECT_EQ(list->currentRow(), held ? 0 : 2);
+    }
+}
+
 // A dialog that a timer's handler opens during the wait is answered with
 // clicks that go through, and shows the ordinary cursor meanwhile; the wait
 // could not end otherwise.  (A guard closes the dialog unanswered after a

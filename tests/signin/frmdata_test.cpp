@@ -251,6 +251,53 @@ TEST_F(FrmDataTest, ADoubleClickDuringAWaitIsDroppedAndOneAfterItOpensTheLineCli
     }
 }
 
+// The hand moves on while the second press of a double-click is held and
+// the line's record is read.  While that read waits for another machine,
+// the drag is no input: the line double-clicked stays highlighted and its
+// record opens in the panel.  With the file free the drag comes after the
+// opening and moves the highlight, which closes the panel, as ever.  Either
+// way the panel never shows one record with another line highlighted.
+TEST_F(FrmDataTest, TheHighlightedLineIsTheRecordThePanelShows)
+{
+    for (const bool busy : {true, false}) {
+        SCOPED_TRACE(busy ? "grade file held" : "grade file free");
+        FrmData* f = open();
+        QWindow* window = f->windowHandle();
+        auto at = [f](int line) {
+            return f->List1->viewport()->mapTo(f, f->List1->visualRect(f->List1->model()->index(line, 0)).center());
+        };
+        // As the window system sends them, a few milliseconds apart.
+        auto send = [window](QEvent::Type type, Qt::MouseButtons down, Qt::MouseButton button, QPoint p) {
+            QTest::lastMouseTimestamp += 5;
+            qt_handleMouseEvent(window, p, window->mapToGlobal(p), down, button, type, Qt::NoModifier,
+                                QTest::lastMouseTimestamp);
+        };
+        inputWhileGradeFileBusy(
+            busy, G.progDataFolder,
+            [&] {
+                send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(0));
+                send(QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton, at(0));
+                send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(0)); // the double-click
+            },
+            [&] {
+                send(QEvent::MouseMove, Qt::LeftButton, Qt::NoButton, at(1));
+                send(QEvent::MouseMove, Qt::LeftButton, Qt::NoButton, at(2));
+                send(QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton, at(2));
+            });
+        QTest::lastMouseTimestamp += 1000; // no double-click with what follows
+        if (busy) {
+            EXPECT_FALSE(f->Picture3->isHidden());
+            EXPECT_EQ(f->selectedRecord, 1);
+            EXPECT_EQ(highlightedRecord(f), 1);
+        } else {
+            EXPECT_TRUE(f->Picture3->isHidden());
+            EXPECT_EQ(highlightedRecord(f), 4);
+        }
+        Forms::unload(f);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(FrmDataTest, GradeLabelsFollowTheSchoolYearOfSignIn)
 {
     // Born 2018: 小２ in school year 2026, which lasts until April 2027.
