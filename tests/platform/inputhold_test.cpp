@@ -145,13 +145,26 @@ TEST(InputHold, AClickCountsOnlyWhenItsPressCameOutsideAWait)
     }
 }
 
-// A move with the button down drags a selection.  The press came before
-// the wait; the drag during it is dropped, so nothing selects another line
-// while the handler waits.  Without a wait the drag selects at once.
-TEST(InputHold, ADragDuringAWaitIsDropped)
+// A move with the button down drags a selection.  A drag during the wait is
+// dropped, so nothing selects another line while the handler waits; so is
+// the drag of a press dropped during the wait, when it goes on after it.
+// Without a wait the drag selects as it moves.
+TEST(InputHold, ADragDuringAWaitOrOfADroppedPressIsDropped)
 {
-    for (const bool held : {true, false}) {
-        SCOPED_TRACE(held ? "during a wait" : "no wait");
+    enum When { Before, During, After };
+    struct Case {
+        const char* what;
+        When press, drag;
+        int row;   // the current row after the drag
+    };
+    const Case cases[] = {
+        {"no wait", Before, Before, 2},
+        {"pressed before the wait, dragged during it", Before, During, 0},
+        {"pressed during the wait, dragged after it", During, After, 1},
+        {"pressed and dragged after the wait", After, After, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         QWidget form;
         form.resize(200, 200);
         auto* list = new QListWidget(&form);
@@ -159,6 +172,7 @@ TEST(InputHold, ADragDuringAWaitIsDropped)
         list->addItems({QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")});
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        list->setCurrentRow(1);
         QWindow* window = form.windowHandle();
         auto at = [&](int row) { return list->viewport()->mapTo(&form, list->visualItemRect(list->item(row)).center()); };
         auto send = [window](QEvent::Type type, Qt::MouseButtons down, Qt::MouseButton button, QPoint p) {
@@ -166,20 +180,31 @@ TEST(InputHold, ADragDuringAWaitIsDropped)
             qt_handleMouseEvent(window, p, window->mapToGlobal(p), down, button, type, Qt::NoModifier,
                                 QTest::lastMouseTimestamp);
         };
-        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(0));
-        ASSERT_EQ(list->currentRow(), 0);
-        {
-            std::optional<InputHold> hold;
-            if (held)
+        std::optional<InputHold> hold;
+        int rowInsideTheWait = -1;
+        auto when = [&](When w) {
+            if (w == During && !hold)
                 hold.emplace();
-            send(QEvent::MouseMove, Qt::LeftButton, Qt::NoButton, at(1));
-            send(QEvent::MouseMove, Qt::LeftButton, Qt::NoButton, at(2));
-            EXPECT_EQ(list->currentRow(), held ? 0 : 2);
+            if (w == After && hold) {
+                rowInsideTheWait = list->currentRow();
+                hold.reset();
+                handOnHeldInput();
+            }
+        };
+        when(c.press);
+        send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(0));
+        when(c.drag);
+        send(QEvent::MouseMove, Qt::LeftButton, Qt::NoButton, at(1));
+        send(QEvent::MouseMove, Qt::LeftButton, Qt::NoButton, at(2));
+        if (hold)
+            rowInsideTheWait = list->currentRow();
+        when(After);
+        EXPECT_EQ(list->currentRow(), c.row);
+        if (c.press == During || c.drag == During) {
+            EXPECT_EQ(rowInsideTheWait, c.press == Before ? 0 : 1) << "nothing moved inside the wait";
         }
-        handOnHeldInput();
         send(QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton, at(2));
         QTest::lastMouseTimestamp += 1000; // no double-click with what follows
-        EXPECT_EQ(list->currentRow(), held ? 0 : 2);
     }
 }
 
