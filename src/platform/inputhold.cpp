@@ -1,8 +1,8 @@
 #include "inputhold.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QInputEvent>
 #include <QMouseEvent>
