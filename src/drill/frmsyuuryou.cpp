@@ -221,6 +221,10 @@ void FrmSyuuryou::onActivate()
         else
             Picture1->hide();
     }
+    // The buttons may come now, right after the last sound.
+    soundsOver_ = true;
+    if (revealDue_)
+        Timer1.start(0);
     // 11.
     G.newPersonalBest = 0;
     G.newStepBest = 0;
@@ -233,11 +237,13 @@ void FrmSyuuryou::onActivate()
 void FrmSyuuryou::Timer1_Timer()
 {
     // The result sounds play to their end before the screen goes on: a
-    // reveal that falls due while one plays comes at the first moment after
-    // it, so the goal banner stays for the sound and no button can be
-    // pressed before the activation has played it.
-    if (soundPlaying()) {
-        Timer1.setInterval(0);
+    // reveal that falls due before the activation has played its last sound
+    // comes right after that sound.  So the goal banner stays for the
+    // sounds, and no button shows while a second sound has still to play
+    // (it would not answer until that sound had ended).
+    if (!soundsOver_) {
+        Timer1.stop();
+        revealDue_ = true;
         return;
     }
     QPointer<FrmSyuuryou> self(this);

@@ -48,4 +48,8 @@ protected:
 
 private:
     bool activated_ = false;
+    // The activation has played its last result sound.
+    bool soundsOver_ = false;
+    // The reveal fell due before that, and comes right after it.
+    bool revealDue_ = false;
 };

@@ -74,24 +74,11 @@ void readSoundList(ItemReader& in)
     }
 }
 
-namespace {
-int soundsPlaying = 0;
-}
-
-bool soundPlaying()
-{
-    return soundsPlaying > 0;
-}
-
 SoundOutcome playSoundFile(const QString& baseName)
 {
     // The path goes to the player as it is, blanks and all.
     const QString path = G.soundFolder + baseName + QStringLiteral(".wav");
     G.mciCommand = QStringLiteral("play ") + path + QStringLiteral(" wait");
-    ++soundsPlaying;
-    struct Ended {
-        ~Ended() { --soundsPlaying; }
-    } ended;
     const QString error = services().playWave(path);
     G.mciResult = error.isEmpty() ? QStringLiteral("0") : error;
     return error.isEmpty() ? SoundOutcome::Played : SoundOutcome::Failed;

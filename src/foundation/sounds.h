@@ -52,9 +52,6 @@ enum class SoundOutcome { Played, Failed, Silent };
 // text in G.mciCommand and the result in G.mciResult ("0" for success, else
 // the player's error text).
 SoundOutcome playSoundFile(const QString& baseName);
-// Whether a sound is playing now: timers still tick meanwhile, but what the
-// screen does after a sound must wait for its end.
-bool soundPlaying();
 // Plays a random sound of category c (1..10).  A category with names but
 // without a count (its "*" missing) picks among the names it holds; a
 // category that holds no names and no count plays nothing (Silent: no

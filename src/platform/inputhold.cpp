@@ -1,8 +1,11 @@
 #include "inputhold.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QInputEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -10,21 +13,32 @@
 #include <memory>
 
 namespace {
-bool isUserInput(QEvent::Type t)
+enum class Input { None, Key, Press, DoubleClick, Release, Pointer };
+
+// What kind of user input an event is, for the hold.  A move with a button
+// down belongs to a click (it drags a selection, a scroll bar); a move
+// without one only tells where the pointer is.
+Input inputKind(const QEvent* e)
 {
-    switch (t) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
+    switch (e->type()) {
+    case QEvent::MouseMove:
+        return static_cast<const QMouseEvent*>(e)->buttons() == Qt::NoButton ? Input::None : Input::Pointer;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+        return Input::Key;
+    case QEvent::MouseButtonPress:
+        return Input::Press;
+    case QEvent::MouseButtonDblClick:
+        return Input::DoubleClick;
+    case QEvent::MouseButtonRelease:
+        return Input::Release;
     case QEvent::Wheel:
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-        return true;
+        return Input::Pointer;
     default:
-        return false;
+        return Input::None;
     }
 }
 
@@ -72,11 +86,13 @@ public:
         if (!busy())
             modalAtStart_ = activeModal();
         ++holds_;
+        showBusyCursor();
     }
 
     void end()
     {
         --holds_;
+        showBusyCursor();
         if (holds_ == 0 && !queue_.empty() && !delivering_)
             postRelease();
     }
@@ -86,17 +102,48 @@ public:
 protected:
     bool eventFilter(QObject* receiver, QEvent* e) override
     {
-        // Only what the window system delivers is held: what this queue
-        // hands on, and what widgets pass on among themselves, goes through.
-        if (!e->spontaneous() || !isUserInput(e->type()) || !busy())
+        if (e->type() == QEvent::WindowBlocked || e->type() == QEvent::WindowUnblocked) {
+            showBusyCursor(); // a dialog came or went during the wait
+            return false;
+        }
+        // Only what the window system delivers is held or dropped: what this
+        // queue hands on, and what widgets pass on among themselves, goes
+        // through.
+        const Input kind = e->spontaneous() ? inputKind(e) : Input::None;
+        if (kind == Input::None)
             return false;
         // A window hands a mouse event it is given on to the widget under
         // the pointer as a new event, marked as the window system's: that
         // one belongs to the event being handed on and goes through.
         if (handingOn_ && e->type() == handingOn_->type() && timestampOf(e) == timestampOf(handingOn_))
             return false;
-        if (activeModal() != modalAtStart_)
-            return false; // a dialog opened meanwhile takes its own input
+        // A dialog opened meanwhile takes its own input.
+        const bool waiting = busy() && activeModal() == modalAtStart_;
+        const Qt::MouseButton button = kind == Input::Press || kind == Input::Release
+            ? static_cast<QMouseEvent*>(e)->button() : Qt::NoButton;
+        switch (kind) {
+        case Input::Press:
+            // The release of a press dropped here is dropped too, whenever
+            // it comes.
+            droppedPresses_.setFlag(button, waiting);
+            return waiting;
+        case Input::DoubleClick:
+            // It comes with a press of its own, which decides its release.
+            return waiting;
+        case Input::Pointer:
+            return waiting;
+        case Input::Release:
+            if (droppedPresses_.testFlag(button)) {
+                droppedPresses_.setFlag(button, false);
+                return true;
+            }
+            break;
+        case Input::Key:
+        case Input::None:
+            break;
+        }
+        if (!waiting)
+            return false;
         queue_.push_back({QPointer<QObject>(receiver), std::unique_ptr<QEvent>(e->clone())});
         return true;
     }
@@ -154,7 +201,26 @@ private:
         QCoreApplication::postEvent(this, new QEvent(releaseType()));
     }
 
+    // The busy cursor shows while a wait holds input, except while a dialog
+    // opened meanwhile asks for an answer.
+    void showBusyCursor()
+    {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            return;
+        const bool wanted = holds_ > 0 && activeModal() == modalAtStart_;
+        if (wanted == busyCursor_)
+            return;
+        busyCursor_ = wanted;
+        if (wanted)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        else
+            QGuiApplication::restoreOverrideCursor();
+    }
+
     int holds_ = 0;
+    bool busyCursor_ = false;
+    // The buttons whose press was dropped and whose release has not come.
+    Qt::MouseButtons droppedPresses_;
     bool releasePosted_ = false;
     bool delivering_ = false;
     // The held event being handed on now.

@@ -124,14 +124,15 @@ QString playWaveFile(const QString& path)
     const qint64 limit = soundMs + deviceMs + 2000;
     qint64 drainedAt = -1;
     QString result;
-    // Timers and painting go on; clicks and keys wait for the end: the
-    // screen does not respond while a sound plays, and no handler may run
-    // inside the one that plays it.  The window system's queue keeps its
-    // input anyway (the wait excludes user input events); the hold catches
-    // what reaches the application otherwise.
+    // Timers and painting go on; the screen does not respond while a sound
+    // plays, and no handler may run inside the one that plays it.  The
+    // user's input is taken from the window system meanwhile, so that the
+    // hold drops the clicks made now and keeps the keys for the end: left in
+    // the window system's queue, a click would take effect after the sound,
+    // on whatever the screen shows then.
     InputHold hold;
     for (;;) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents();
         const qint64 t = clock.elapsed();
         if (SDL_GetAudioDeviceStatus(o.device) == SDL_AUDIO_STOPPED) {
             result = QStringLiteral("音声装置が止まりました（%1）").arg(shown);

@@ -6,10 +6,12 @@
 #include "foundation/state.h"
 #include "platform/dates.h"
 #include "platform/fonts.h"
+#include "platform/inputhold.h"
 #include "platform/services.h"
 #include "platform/variant.h"
 
 #include <QAbstractListModel>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -367,4 +369,17 @@ void FrmData::Command4_Click()
     Picture1->raise();
     Forms::show(QStringLiteral("seisekitime1"));
     Forms::unload(this);
+}
+
+void FrmData::closeEvent(QCloseEvent* e)
+{
+    // A close message acts as "戻る": the step menu is gone behind the
+    // browser, so closing the window alone would leave the program without
+    // a screen.  The unload hides the form without a close message.  During
+    // a wait for the grade file the close is dropped like a click, so that
+    // nothing runs inside the handler that waits.
+    e->ignore();
+    if (inputHeld())
+        return;
+    Command4_Click();
 }

@@ -63,6 +63,7 @@ public:
 
 protected:
     void onLoad() override;
+    void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

@@ -273,8 +273,11 @@ void FrmTimeData::MSFlexGrid1_Click(int row, int column)
     col_ = column;
     selectionEnd_ = row;
     placeEditBox();
-    Command7_Click();
+    // The box shows the cell's value before the spread is rebuilt: that
+    // read may wait for the grade file, and meanwhile the box already
+    // stands on the clicked cell.
     GridToText転送();
+    Command7_Click();
 }
 
 void FrmTimeData::TextToGrid転送()

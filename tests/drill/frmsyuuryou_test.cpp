@@ -228,15 +228,16 @@ TEST_F(ResultScreen, RetryIsWithheldOnlyForAnOverPractisedClearedStepBeforeTheGo
     }
 }
 
-// The sounds play to their end before the screen goes on: the reveal of the
-// buttons, due half a second after the activation, comes at the first moment
-// after the sound, never while it plays.  Otherwise the goal banner vanishes
-// half a second into the fanfare, and a retry pressed during the record
-// sound starts the next drill before the pass sound, which then plays on the
-// new drill's clock.  Beside it the ordinary case: without any sound the
-// reveal comes from the event loop as ever.  Timer1 runs on its own here,
-// with its own half second.
-TEST_F(ResultScreen, TheRevealWaitsForTheSoundToEnd)
+// The sounds play to their end before the screen goes on: the buttons,
+// due half a second after the activation, come once the last result sound
+// has ended, never while one plays.  Otherwise the goal banner vanishes half
+// a second into the fanfare, and buttons shown between the record sound and
+// the pass sound do not answer until the pass sound ends.  Beside it the
+// ordinary cases: after a single sound the buttons come at its end, and
+// without any sound half a second after the activation; either way a click
+// on "メニューへ" then goes back to the step menu at once.  Timer1 runs on
+// its own here, with its own half second.
+TEST_F(ResultScreen, TheButtonsComeOnceTheLastSoundHasEnded)
 {
     Forms::registerForm(QStringLiteral("FrmSyuuryou"), [] { return new FrmSyuuryou; });
     // What the screen showed as a sound began and as it ended.
@@ -284,26 +285,30 @@ TEST_F(ResultScreen, TheRevealWaitsForTheSoundToEnd)
         G.newPersonalBest = qint16(c.personalBest);
         record(9, c.seconds);
         seen.clear();
+        QElapsedTimer sinceShown;
+        sinceShown.start();
         FrmSyuuryou* r = show(9, c.seconds);
         ASSERT_NE(r, nullptr);
         ASSERT_EQ(seen.size(), c.waves.size());
         for (size_t i = 0; i < seen.size(); ++i) {
             SCOPED_TRACE(seen[i].wave.toStdString());
             EXPECT_EQ(seen[i].wave.toStdString(), c.waves[i]);
-            EXPECT_EQ(seen[i].buttonsAfter, seen[i].buttonsBefore) << "no reveal while a sound plays";
-            EXPECT_EQ(seen[i].bannerAfter, seen[i].bannerBefore);
+            EXPECT_FALSE(seen[i].buttonsBefore) << "no buttons before the last sound has ended";
+            EXPECT_FALSE(seen[i].buttonsAfter) << "no reveal while a sound plays";
+            EXPECT_TRUE(seen[i].bannerBefore) << "the goal banner stays for every sound";
+            EXPECT_TRUE(seen[i].bannerAfter);
         }
-        if (!seen.empty()) {
-            EXPECT_FALSE(seen[0].buttonsBefore) << "the first sound begins before the reveal is due";
-            EXPECT_TRUE(seen[0].bannerAfter) << "the goal banner stays for the first sound";
-        }
-        QElapsedTimer guard;
-        guard.start();
-        while (!r->Command4->isVisible() && guard.elapsed() < 20000)
+        while (!r->Command4->isVisible() && sinceShown.elapsed() < 20000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         EXPECT_TRUE(r->Command4->isVisible()) << "the reveal still comes";
+        EXPECT_GE(sinceShown.elapsed(), 450) << "not before its half second";
         EXPECT_TRUE(r->Command5->isVisible());
         EXPECT_FALSE(r->Picture1->isVisible());
-        Forms::unload(r);
+        StubStepMenu::activations = 0;
+        r->Command4->click();
+        EXPECT_TRUE(stepMenuShown()) << "the button answers at once";
+        EXPECT_EQ(StubStepMenu::activations, 1);
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmSyuuryou")));
+        Forms::unload(QStringLiteral("seisekitime1"));
     }
 }

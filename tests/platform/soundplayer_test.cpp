@@ -94,24 +94,33 @@ TEST(SoundPlayer, SignalsStillEndTheProgramAfterASound)
     }
 }
 
-TEST(SoundPlayer, ClicksAndKeysDuringASoundAreHandledAfterIt)
+// The screen does not answer the mouse while a sound plays: a click made
+// then is dropped, and a key typed then is handled after the sound.  Once
+// the sound has ended, clicks work again.
+TEST(SoundPlayer, ClicksDuringASoundAreDroppedAndKeysHandledAfterIt)
 {
     QTemporaryDir dir;
     const QString wav = dir.path() + QStringLiteral("/pin.wav");
     writeBytes(wav, synthesiseWave({{880, 300}}));
     QWidget form;
     auto* button = new QPushButton(QStringLiteral("O.K."), &form);
+    button->setFocusPolicy(Qt::NoFocus);   // the keys stay with the box
     auto* edit = new QLineEdit(&form);
     edit->move(0, 40);
     form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     edit->setFocus();
     std::vector<QString> order;
     QObject::connect(button, &QPushButton::clicked, [&] { order.push_back(QStringLiteral("click")); });
+    // Through the window, as the window system delivers them.
+    auto clickAndType = [&] {
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, Qt::NoModifier, button->geometry().center());
+        QTest::keyClick(form.windowHandle(), Qt::Key_A);
+    };
     int ticks = 0;
     QTimer::singleShot(40, [&] {
         ++ticks;
-        QTest::mouseClick(button, Qt::LeftButton);
-        QTest::keyClick(edit, Qt::Key_A);
+        clickAndType();
     });
     const QString error = playWaveFile(wav);
     order.push_back(QStringLiteral("sound ended"));
@@ -119,6 +128,11 @@ TEST(SoundPlayer, ClicksAndKeysDuringASoundAreHandledAfterIt)
     EXPECT_EQ(ticks, 1) << "timers run while the sound plays";
     EXPECT_EQ(edit->text(), QString()) << "the key waits for the end of the sound";
     QCoreApplication::processEvents();
-    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("sound ended"), QStringLiteral("click")}));
-    EXPECT_EQ(edit->text(), QStringLiteral("a")) << "held input is not lost";
+    EXPECT_EQ(order, std::vector<QString>{QStringLiteral("sound ended")}) << "the click during the sound is dropped";
+    EXPECT_EQ(edit->text(), QStringLiteral("a")) << "the key is not lost";
+
+    clickAndType();
+    EXPECT_EQ(order, (std::vector<QString>{QStringLiteral("sound ended"), QStringLiteral("click")}))
+        << "a click after the sound works";
+    EXPECT_EQ(edit->text(), QStringLiteral("aa"));
 }

@@ -172,28 +172,129 @@ TEST_F(FrmDataTest, ADoubleClickOpensThePanelAndAClickOrAnotherLineClosesIt)
     EXPECT_TRUE(f->Picture3->isHidden());
 }
 
-// A double-click reads its record under the grade file's lock and waits
-// while another machine holds it.  A second double-click meanwhile opens its
-// own line after the first has opened, and nothing reads as a change made
-// by another machine; with the file free the same clicks do the same.
-TEST_F(FrmDataTest, DoubleClicksWhileAnotherMachineHoldsTheGradeFileOpenTheirLinesInOrder)
+// The record number of the highlighted line, or 0 when none is.
+qint64 highlightedRecord(FrmData* f)
+{
+    const QModelIndexList selected = f->List1->selectionModel()->selectedIndexes();
+    if (selected.size() != 1)
+        return 0;
+    return f->lineText(selected[0].row()).left(5).trimmed().toLongLong();
+}
+
+// A double-click through the window, as the window system delivers it, on
+// the line that shows `seconds` now.
+void doubleClickLineOf(FrmData* f, const QString& seconds)
+{
+    for (int line = 0; line < f->lineCount(); ++line) {
+        if (!f->lineText(line).contains(seconds + QStringLiteral("秒")))
+            continue;
+        f->List1->scrollTo(f->List1->model()->index(line, 0));
+        const QPoint at = f->List1->visualRect(f->List1->model()->index(line, 0)).center();
+        QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, Qt::NoModifier, f->List1->viewport()->mapTo(f, at));
+        return;
+    }
+    ADD_FAILURE() << "no line shows " << seconds.toStdString();
+}
+
+// While another machine holds the grade file, opening a line or deleting a
+// record waits for it.  A double-click made during that wait is dropped: by
+// the end of the wait the line under the pointer may show another record
+// (after the deletion the line below moves up into its place).  With the
+// file free the same double-click comes after the first input and opens the
+// line clicked.  Whatever opens, the highlighted line is the record the
+// panel shows.
+TEST_F(FrmDataTest, ADoubleClickDuringAWaitIsDroppedAndOneAfterItOpensTheLineClicked)
+{
+    struct Case {
+        const char* what;
+        bool busy;
+        bool deleting;       // the waiting input: a deletion of line 0, or a double-click on it
+        qint64 opened;       // the record the panel shows; 0: the panel is closed
+        const char* result;  // its seconds
+        qint64 highlighted;  // the record of the highlighted line
+    };
+    const Case cases[] = {
+        {"opening, file held: the second line is not opened", true, false, 1, "45", 1},
+        {"opening, file free: the second line opens after the first", false, false, 4, "90000", 4},
+        {"deleting, file held: nothing opens", true, true, 0, nullptr, 2},
+        {"deleting, file free: the line clicked opens", false, true, 3, "90000", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeGrades(original);
+        messages.clear();
+        FrmData* f = open();
+        if (c.deleting)
+            openLine(f, 0);
+        inputWhileGradeFileBusy(
+            c.busy, G.progDataFolder,
+            [&] {
+                if (c.deleting)
+                    f->Command3->click();
+                else
+                    doubleClickLineOf(f, QStringLiteral("   45"));
+            },
+            [&] { doubleClickLineOf(f, QStringLiteral("90000")); });
+        const size_t confirmations = c.deleting ? 1 : 0;
+        EXPECT_EQ(messages.size(), confirmations) << (messages.empty() ? "" : messages.back().text.toStdString());
+        EXPECT_EQ(fileRecords().size(), original.size() - confirmations);
+        if (c.opened) {
+            EXPECT_FALSE(f->Picture3->isHidden());
+            EXPECT_EQ(f->selectedRecord, c.opened);
+            EXPECT_EQ(f->Text1_1->text(), QString::fromUtf8(c.result));
+        } else {
+            EXPECT_TRUE(f->Picture3->isHidden());
+        }
+        EXPECT_EQ(highlightedRecord(f), c.highlighted);
+        Forms::unload(f);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The hand moves on while the second press of a double-click is held and
+// the line's record is read.  While that read waits for another machine,
+// the drag is no input: the line double-clicked stays highlighted and its
+// record opens in the panel.  With the file free the drag comes after the
+// opening and moves the highlight, which closes the panel, as ever.  Either
+// way the panel never shows one record with another line highlighted.
+TEST_F(FrmDataTest, TheHighlightedLineIsTheRecordThePanelShows)
 {
     for (const bool busy : {true, false}) {
         SCOPED_TRACE(busy ? "grade file held" : "grade file free");
-        messages.clear();
         FrmData* f = open();
-        // Through the window, as the window system delivers a double-click.
-        auto doubleClick = [f](int line) {
-            const QPoint at = f->List1->visualRect(f->List1->model()->index(line, 0)).center();
-            QTest::mouseDClick(f->windowHandle(), Qt::LeftButton, Qt::NoModifier, f->List1->viewport()->mapTo(f, at));
+        QWindow* window = f->windowHandle();
+        auto at = [f](int line) {
+            return f->List1->viewport()->mapTo(f, f->List1->visualRect(f->List1->model()->index(line, 0)).center());
         };
-        inputWhileGradeFileBusy(busy, G.progDataFolder, [&] { doubleClick(0); }, [&] { doubleClick(2); });
-        EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0].text.toStdString());
-        EXPECT_EQ(f->selectedRecord, 4);
-        EXPECT_EQ(f->Text1_1->text(), QStringLiteral("90000"));
-        EXPECT_FALSE(f->Picture3->isHidden());
+        // As the window system sends them, a few milliseconds apart.
+        auto send = [window](QEvent::Type type, Qt::MouseButtons down, Qt::MouseButton button, QPoint p) {
+            QTest::lastMouseTimestamp += 5;
+            qt_handleMouseEvent(window, p, window->mapToGlobal(p), down, button, type, Qt::NoModifier,
+                                QTest::lastMouseTimestamp);
+        };
+        inputWhileGradeFileBusy(
+            busy, G.progDataFolder,
+            [&] {
+                send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(0));
+                send(QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton, at(0));
+                send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(0)); // the double-click
+            },
+            [&] {
+                send(QEvent::MouseMove, Qt::LeftButton, Qt::NoButton, at(1));
+                send(QEvent::MouseMove, Qt::LeftButton, Qt::NoButton, at(2));
+                send(QEvent::MouseButtonRelease, Qt::NoButton, Qt::LeftButton, at(2));
+            });
+        QTest::lastMouseTimestamp += 1000; // no double-click with what follows
+        if (busy) {
+            EXPECT_FALSE(f->Picture3->isHidden());
+            EXPECT_EQ(f->selectedRecord, 1);
+            EXPECT_EQ(highlightedRecord(f), 1);
+        } else {
+            EXPECT_TRUE(f->Picture3->isHidden());
+            EXPECT_EQ(highlightedRecord(f), 4);
+        }
         Forms::unload(f);
-        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
@@ -431,4 +532,35 @@ TEST_F(FrmDataTest, BackShowsTheStepMenuAndUnloadsTheBrowser)
     f->Command4->click();
     EXPECT_TRUE(Forms::isLoaded(QStringLiteral("seisekitime1")));
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmData")));
+}
+
+// A close message (the window system's close, Alt+F4) acts as "戻る": the
+// step menu comes back, where closing the window alone left the program
+// without a screen.  During a wait for the grade file it is dropped like a
+// click, and the browser stays as the wait leaves it.
+TEST_F(FrmDataTest, ACloseMessageActsAsBack)
+{
+    for (const bool busy : {false, true}) {
+        SCOPED_TRACE(busy ? "while a deletion waits for the grade file" : "no wait");
+        writeGrades(original);
+        messages.clear();
+        FrmData* f = open();
+        openLine(f, 0);
+        bool closed = true;
+        if (busy) {
+            inputWhileGradeFileBusy(
+                true, G.progDataFolder, [&] { f->Command3->click(); }, [&] { closed = f->close(); });
+            EXPECT_FALSE(closed);
+            EXPECT_TRUE(Forms::isLoaded(QStringLiteral("FrmData")));
+            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+            EXPECT_EQ(fileRecords().size(), original.size() - 1) << "the deletion is done";
+            EXPECT_EQ(f->lineCount(), 3);
+        }
+        closed = f->close();
+        EXPECT_FALSE(closed) << "the window is not closed by itself";
+        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmData")));
+        Forms::unload(QStringLiteral("seisekitime1"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }

@@ -317,6 +317,54 @@ TEST_F(FrmTimeDataTest, TheSpreadReadsTheGradeFileAgainOnlyOnceItHasChanged)
     }
 }
 
+// A click on a cell rebuilds the spread, whose read waits while another
+// machine holds the grade file.  Meanwhile the green box already stands on
+// the clicked cell and shows that cell's value, not the one of the cell it
+// came from; with the file free it shows the same.  Nothing reads as a
+// change.
+TEST_F(FrmTimeDataTest, TheGreenBoxShowsTheCellItStandsOnDuringAWait)
+{
+    struct Case {
+        int row, column;
+        QString value;
+    };
+    const Case cases[] = {{3, 1, QStringLiteral("80")}, {5, 3, QStringLiteral("300")}, {2, 6, QString()}};
+    for (const bool busy : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1,%2%3").arg(c.row).arg(c.column).arg(busy ? " (grade file held)" : "").toStdString());
+            FrmTimeData* f = open();
+            // Another machine has recorded a play since the editor read the
+            // grade file, so the click reads it again.
+            const qint64 reads = f->Picture3->gradeFileReads();
+            {
+                QFile grades(gradeFilePath());
+                ASSERT_TRUE(grades.open(QIODevice::Append));
+                grades.write(encodeGradeRecord(playRecord(QDate(2026, 12, 2), QTime(9, 0), 9, 4, 33)));
+            }
+            QString shown;
+            QRect box, cell;
+            inputWhileGradeFileBusy(
+                busy, G.progDataFolder, [&] { f->MSFlexGrid1_Click(c.row, c.column); },
+                [&] {
+                    shown = f->Gridinputtext->text();
+                    box = f->Gridinputtext->geometry();
+                    cell = f->MSFlexGrid1->visualItemRect(f->MSFlexGrid1->item(c.row, c.column));
+                });
+            EXPECT_EQ(f->Picture3->gradeFileReads(), reads + 1) << "the click read the changed file";
+            EXPECT_EQ(shown, c.value);
+            EXPECT_EQ(box, cell);
+            EXPECT_EQ(f->Gridinputtext->text(), c.value);
+            EXPECT_EQ(f->tableChanged, 0);
+            EXPECT_FALSE(f->cellMarked(1, 1));
+            EXPECT_FALSE(f->cellMarked(c.row, c.column));
+            EXPECT_EQ(f->cellText(1, 1), QStringLiteral("60")) << "the cell it came from keeps its value";
+            EXPECT_TRUE(messages.empty());
+            Forms::unload(f);
+            QCoreApplication::processEvents();
+        }
+    }
+}
+
 TEST_F(FrmTimeDataTest, ShiftDownCopiesWithoutMarkingAndLeavingAsksNothing)
 {
     const QByteArray before = tableBytes();
