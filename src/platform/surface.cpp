@@ -440,6 +440,50 @@ void Printer::killDoc()
 
 bool Printer::jobOpen() const { return job_ != nullptr; }
 
+QString Printer::sendTo(const Job& job, PrintTarget& target) const
+{
+    const QString where = target.pdfFile.isEmpty()
+        ? QStringLiteral("プリンタ「%1」を開けません。").arg(target.device->printerName())
+        : QStringLiteral("印刷ファイルを書き込めません。\n") + QDir::toNativeSeparators(target.pdfFile);
+    const auto failed = [&] {
+        // No half-written file is left behind.
+        if (!target.pdfFile.isEmpty())
+            QFile::remove(target.pdfFile);
+        return where;
+    };
+
+    QPrinter& device = *target.device;
+    device.setResolution(int(dpi));
+    device.setCopyCount(copies_);
+    QPageSize::PageSizeId id = QPageSize::A4;
+    paperOfCode(paperSize_, id);
+    device.setPageLayout(QPageLayout(QPageSize(id), orientation_ == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0)));
+    // After the layout, which would otherwise bring back the printer's own
+    // margins: the origin is the paper's corner, and the fixed margin below
+    // puts the drawable area in the same place on every printer.
+    device.setFullPage(true);
+
+    QPainter p;
+    if (!p.begin(&device))
+        return failed();
+    const double margin = marginTwips / twipsPerPixel();
+    for (std::size_t page = 0; page < job.pages.size(); ++page) {
+        if (page > 0 && !device.newPage()) {
+            p.end();
+            return failed();
+        }
+        p.save();
+        p.translate(margin, margin);
+        for (const PaintOp& op : job.pages[page])
+            op(p);
+        p.restore();
+    }
+    if (!p.end())
+        return failed();
+    return QString();
+}
+
 bool Printer::endDoc()
 {
     // The job ends here whatever happens to it.
@@ -458,46 +502,30 @@ bool Printer::endDoc()
         printFailed(target.error.isEmpty() ? QStringLiteral("プリンタを開けません。") : target.error);
         return false;
     }
-    const auto failed = [&](const QString& why) {
-        // No half-written file is left behind.
-        if (!target.pdfFile.isEmpty())
-            QFile::remove(target.pdfFile);
+    QString why = sendTo(*job, target);
+    if (!why.isEmpty()) {
         printFailed(why);
         return false;
-    };
-    const QString where = target.pdfFile.isEmpty()
-        ? QStringLiteral("プリンタ「%1」を開けません。").arg(target.device->printerName())
-        : QStringLiteral("印刷ファイルを書き込めません。\n") + QDir::toNativeSeparators(target.pdfFile);
-
-    QPrinter& device = *target.device;
-    device.setResolution(int(dpi));
-    device.setCopyCount(copies_);
-    QPageSize::PageSizeId id = QPageSize::A4;
-    paperOfCode(paperSize_, id);
-    device.setPageLayout(QPageLayout(QPageSize(id), orientation_ == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0)));
-    // After the layout, which would otherwise bring back the printer's own
-    // margins: the origin is the paper's corner, and the fixed margin below
-    // puts the drawable area in the same place on every printer.
-    device.setFullPage(true);
-
-    QPainter p;
-    if (!p.begin(&device))
-        return failed(where);
-    const double margin = marginTwips / twipsPerPixel();
-    for (std::size_t page = 0; page < job->pages.size(); ++page) {
-        if (page > 0 && !device.newPage()) {
-            p.end();
-            return failed(where);
-        }
-        p.save();
-        p.translate(margin, margin);
-        for (const PaintOp& op : job->pages[page])
-            op(p);
-        p.restore();
     }
-    if (!p.end())
-        return failed(where);
+    // A queue that did not take the job: the pages are still here, and go
+    // where the refusal sends them (a PDF file), so nothing is lost.
+    if (const QString refusal = target.confirm ? target.confirm() : QString(); !refusal.isEmpty()) {
+        const QString printerName = target.device->printerName();
+        PrintTarget instead = target.refused ? target.refused(refusal) : PrintTarget();
+        if (!instead.device) {
+            printFailed(instead.error.isEmpty()
+                            ? QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした。\n理由: %2").arg(printerName, refusal)
+                            : instead.error);
+            return false;
+        }
+        why = sendTo(*job, instead);
+        if (!why.isEmpty()) {
+            printFailed(QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした。\n理由: %2\n").arg(printerName, refusal)
+                        + why);
+            return false;
+        }
+        target = std::move(instead);
+    }
     if (target.sent)
         target.sent(int(job->pages.size()));
     return true;

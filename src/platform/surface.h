@@ -19,6 +19,7 @@
 #include <memory>
 
 class QPainter;
+struct PrintTarget;
 
 class DrawSurface {
 public:
@@ -178,7 +179,8 @@ public:
 
     void newPage();
     // Sends the job; false when it failed (a message has said why) or when
-    // nothing was drawn.
+    // nothing was drawn.  A job that the printer's queue did not take is
+    // saved as a PDF file instead, which a message names.
     bool endDoc();
     // Throws the current job away.
     void killDoc();
@@ -205,6 +207,9 @@ private:
     QSizeF portraitPaper() const;
     Printer();
     struct Job;
+    // Draws the job's pages on the target's device and sends them: "" when
+    // they went out, else why not (a PDF file half written is removed).
+    QString sendTo(const Job& job, PrintTarget& target) const;
     std::unique_ptr<Job> job_;
     int paperSize_ = 9;
     int orientation_ = 1;
