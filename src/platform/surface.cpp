@@ -29,6 +29,24 @@ QFont DrawSurface::currentFont() const
     return f;
 }
 
+DrawSurface::TextFont DrawSurface::textFont() const
+{
+    const double exact = fontSize_ * fontDpi() / 72.0;
+    QFont f = currentFont();
+    if (!(exact > 0) || std::abs(exact - std::round(exact)) < 1e-6)
+        return {f, 1.0};
+    // A size between whole pixels (a few points on a canvas at a fraction of
+    // the page): a whole-pixel font would be up to a third wider or
+    // narrower than the size says, and a small text would run past the
+    // place it was measured for.  The text is drawn in a font many times
+    // larger, unhinted, and scaled down to the exact size.
+    const int times = int(std::ceil(kExactTextPixels / exact));
+    const int big = int(std::lround(exact * times));
+    f.setPixelSize(big);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return {f, exact / big};
+}
+
 namespace {
 // A round dot `w` pixels wide, pixel by pixel: the raster engine's own small
 // ellipses are lopsided.  An odd width centres it on the pixel that `at`
@@ -117,17 +135,19 @@ QRectF DrawSurface::reach() const
 
 double DrawSurface::textWidth(const QString& text) const
 {
-    const QFontMetricsF fm(currentFont());
+    const TextFont tf = textFont();
+    const QFontMetricsF fm(tf.font);
     double widest = 0;
     for (const QString& l : linesOf(text))
         widest = qMax(widest, fm.horizontalAdvance(l));
-    return widest * twipsPerPixel();
+    return widest * tf.scale * twipsPerPixel();
 }
 
 double DrawSurface::textHeight(const QString& text) const
 {
-    const QFontMetricsF fm(currentFont());
-    return linesOf(text).size() * fm.height() * twipsPerPixel();
+    const TextFont tf = textFont();
+    const QFontMetricsF fm(tf.font);
+    return linesOf(text).size() * fm.height() * tf.scale * twipsPerPixel();
 }
 
 void DrawSurface::paint(const PaintOp& op)
@@ -145,15 +165,23 @@ void DrawSurface::print(const QString& text)
     // Text that starts out of reach is out of sight.
     if (!isFinite(at) || !reach().contains(at))
         return;
-    const QFont font = currentFont();
+    const TextFont tf = textFont();
     const QColor colour = colorRef(foreColor_);
     paint([=](QPainter& p) {
-        QFont f = font;
+        QFont f = tf.font;
         if (!p.testRenderHint(QPainter::TextAntialiasing))
             f.setStyleStrategy(QFont::NoAntialias);
         p.setFont(f);
         p.setPen(colour);
-        p.drawText(QRectF(at, QSizeF(0, 0)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+        if (tf.scale == 1.0) {
+            p.drawText(QRectF(at, QSizeF(0, 0)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+            return;
+        }
+        p.save();
+        p.translate(at);
+        p.scale(tf.scale, tf.scale);
+        p.drawText(QRectF(0, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+        p.restore();
     });
 }
 

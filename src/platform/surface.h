@@ -77,7 +77,9 @@ public:
     // (0, 0).  On the printer this discards what is drawn on the current page.
     virtual void clear() = 0;
 
-    // The font as it draws on this surface's device.
+    // The font on this surface's device, at the nearest whole pixel size.
+    // A size between whole pixels is drawn and measured at its exact size
+    // (textWidth(), print()).
     QFont currentFont() const;
 
 protected:
@@ -101,6 +103,16 @@ protected:
     QRectF reach() const;
 
 private:
+    // The font a text is drawn in, and the scale it is drawn at: the
+    // current font at scale 1 when its size is a whole number of pixels,
+    // else a font at least this many pixels large, scaled down.
+    static constexpr double kExactTextPixels = 256;
+    struct TextFont {
+        QFont font;
+        double scale = 1;
+    };
+    TextFont textFont() const;
+
     QString fontName_;
     double fontSize_ = 9;
     bool bold_ = false;
