@@ -224,8 +224,26 @@ TEST_F(Preview, SmallTextsStayInTheirColumnsOnThePreviewAndClearOfTheRulesOnPape
         EXPECT_TRUE(sizes.count(size)) << "a cell at size " << size;
     EXPECT_GE(*sizes.rbegin(), 12);
     const QImage preview = f->Picture1->image();
+    // The print run fits every cell as the preview did: at each of its
+    // yields, the cells before have their sizes.
+    std::vector<std::vector<int>> printed(16, std::vector<int>(7, 0));
+    services().duringYield = [&] {
+        if (!f->page().printMode)
+            return;
+        for (int r = 0; r <= 15; ++r)
+            for (int c = 1; c <= 6; ++c)
+                printed[size_t(r)][size_t(c)] = std::max(printed[size_t(r)][size_t(c)], f->cellSize(r, c));
+    };
     f->Command9_Click();
+    services().duringYield = nullptr;
     ASSERT_EQ(pdf.jobs.size(), 1u);
+    for (int r = 0; r <= 15; ++r) {
+        for (int c = 1; c <= 6; ++c) {
+            if (r == 15 && c == 6)
+                continue;   // the last cell has no yield after it
+            EXPECT_EQ(printed[size_t(r)][size_t(c)], f->cellSize(r, c)) << "row " << r << ", column " << c;
+        }
+    }
 
     // The preview: nothing right of a rule before the next column's text
     // (1 % of the page), nothing right of the frame.
