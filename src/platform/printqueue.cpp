@@ -2,6 +2,8 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
+
 namespace {
 // The queue of a printer as Qt names it: an instance ("queue/instance")
 // prints through its queue.
