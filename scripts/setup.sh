@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 packages=(g++ cmake pkg-config qt6-base-dev libicu-dev libsdl2-dev libgtest-dev
-          fonts-ipafont-gothic xvfb xauth libgl-dev poppler-utils)
+          fonts-ipafont-gothic xvfb xauth libgl-dev poppler-utils libcups2-dev)
 # The print spooler that the printing test starts for itself: CUPS's
 # scheduler, its client programs and its copying filter, without what they
 # recommend (printer discovery and its daemons).

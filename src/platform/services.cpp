@@ -1,5 +1,6 @@
 #include "services.h"
 
+#include "printqueue.h"
 #include "soundplayer.h"
 
 #include <QApplication>
@@ -127,6 +128,23 @@ PrintTarget pdfPrintTarget(const QString& folder, const QString& jobName)
     return t;
 }
 
+PrintTarget refusedPrintTarget(const QString& printerName, const QString& why, const QString& jobName)
+{
+    const QString refusal = QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした。\n理由: %2").arg(printerName, why);
+    PrintTarget t = pdfPrintTarget(services().printFolder, jobName);
+    if (!t.device) {
+        t.error = refusal + u'\n' + t.error;
+        return t;
+    }
+    const QString file = t.pdfFile;
+    t.sent = [printerName, why, file](int) {
+        msgBox(QStringLiteral("プリンタ「%1」が印刷を受け付けないため、印刷内容を次のファイルに保存しました。\n理由: %2\n%3")
+                   .arg(printerName, why, QDir::toNativeSeparators(file)),
+               QStringLiteral("印刷"), MsgExclamation);
+    };
+    return t;
+}
+
 PrintTarget systemPrintTarget(const QString& jobName)
 {
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
@@ -145,14 +163,33 @@ PrintTarget systemPrintTarget(const QString& jobName)
         };
         return t;
     }
+    const QString name = info.printerName();
+    // Qt's print support hands the job over and says nothing when the queue
+    // refuses it: the scheduler is asked before and after.
+    const QueueState queue = queueState(name);
+    if (queue.known && !queue.accepting)
+        return refusedPrintTarget(name, notAcceptingReason(queue), jobName);
     PrintTarget t;
     t.device = std::make_shared<QPrinter>(info, QPrinter::HighResolution);
     if (!t.device->isValid()) {
         t.device.reset();
-        t.error = QStringLiteral("プリンタ「%1」を使えません。").arg(info.printerName());
+        t.error = QStringLiteral("プリンタ「%1」を使えません。").arg(name);
         return t;
     }
     t.device->setDocName(jobName);
+    const int before = lastJobNumber(name);
+    t.confirm = [name, before] { return jobReachedQueue(name, before); };
+    t.refused = [name, jobName](const QString& why) { return refusedPrintTarget(name, why, jobName); };
+    if (queue.known && queue.stopped) {
+        const QString message = queue.message;
+        t.sent = [name, message](int) {
+            QString text = QStringLiteral("プリンタ「%1」は停止しています。\n").arg(name);
+            if (!message.isEmpty())
+                text += QStringLiteral("理由: %1\n").arg(message);
+            msgBox(text + QStringLiteral("印刷は、プリンタが再開されると始まります。"), QStringLiteral("印刷"),
+                   MsgExclamation);
+        };
+    }
     return t;
 }
 

@@ -33,6 +33,13 @@ struct PrintTarget {
     QString pdfFile;
     // Runs once the job has gone out whole, with its page count.
     std::function<void(int pages)> sent;
+    // For a system printer: asked right after the device has sent the job,
+    // whether the printer's queue took it; "" when it did, else why not
+    // (in Japanese).  Empty where nothing needs asking.
+    std::function<QString()> confirm;
+    // Where a job goes that the queue did not take, with the reason
+    // `confirm` gave: see refusedPrintTarget().
+    std::function<PrintTarget(const QString& why)> refused;
 };
 
 struct Services {
@@ -69,7 +76,16 @@ void installRealServices();
 
 // The real printer seam: the system's default printer, or, where the machine
 // has none, a PDF file in `printFolder` that a message names once written.
+// The printer's queue is asked first: one that takes no jobs gets none (the
+// job is saved as with a refusal, above), and a stopped one is named in a
+// message once it holds the job.  After the job has gone out, `confirm`
+// checks that the queue has it.
 PrintTarget systemPrintTarget(const QString& jobName);
+// A job that the queue of printer `printerName` did not take, for `why`: it
+// is written as the PDF file of a machine without a printer, and a message
+// then names the printer, the reason and the file.  Null, with `error`
+// saying all of that but the file, when no such file can be written.
+PrintTarget refusedPrintTarget(const QString& printerName, const QString& why, const QString& jobName);
 // A job written as a PDF file into `folder`, named by the date, the time and
 // the job name (made safe as a file name).
 PrintTarget pdfPrintTarget(const QString& folder, const QString& jobName);

@@ -29,6 +29,24 @@ QFont DrawSurface::currentFont() const
     return f;
 }
 
+DrawSurface::TextFont DrawSurface::textFont() const
+{
+    const double exact = fontSize_ * fontDpi() / 72.0;
+    QFont f = currentFont();
+    if (!(exact > 0) || std::abs(exact - std::round(exact)) < 1e-6)
+        return {f, 1.0};
+    // A size between whole pixels (a few points on a canvas at a fraction of
+    // the page): a whole-pixel font would be up to a third wider or
+    // narrower than the size says, and a small text would run past the
+    // place it was measured for.  The text is drawn in a font many times
+    // larger, unhinted, and scaled down to the exact size.
+    const int times = int(std::ceil(kExactTextPixels / exact));
+    const int big = int(std::lround(exact * times));
+    f.setPixelSize(big);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return {f, exact / big};
+}
+
 namespace {
 // A round dot `w` pixels wide, pixel by pixel: the raster engine's own small
 // ellipses are lopsided.  An odd width centres it on the pixel that `at`
@@ -117,17 +135,19 @@ QRectF DrawSurface::reach() const
 
 double DrawSurface::textWidth(const QString& text) const
 {
-    const QFontMetricsF fm(currentFont());
+    const TextFont tf = textFont();
+    const QFontMetricsF fm(tf.font);
     double widest = 0;
     for (const QString& l : linesOf(text))
         widest = qMax(widest, fm.horizontalAdvance(l));
-    return widest * twipsPerPixel();
+    return widest * tf.scale * twipsPerPixel();
 }
 
 double DrawSurface::textHeight(const QString& text) const
 {
-    const QFontMetricsF fm(currentFont());
-    return linesOf(text).size() * fm.height() * twipsPerPixel();
+    const TextFont tf = textFont();
+    const QFontMetricsF fm(tf.font);
+    return linesOf(text).size() * fm.height() * tf.scale * twipsPerPixel();
 }
 
 void DrawSurface::paint(const PaintOp& op)
@@ -145,15 +165,23 @@ void DrawSurface::print(const QString& text)
     // Text that starts out of reach is out of sight.
     if (!isFinite(at) || !reach().contains(at))
         return;
-    const QFont font = currentFont();
+    const TextFont tf = textFont();
     const QColor colour = colorRef(foreColor_);
     paint([=](QPainter& p) {
-        QFont f = font;
+        QFont f = tf.font;
         if (!p.testRenderHint(QPainter::TextAntialiasing))
             f.setStyleStrategy(QFont::NoAntialias);
         p.setFont(f);
         p.setPen(colour);
-        p.drawText(QRectF(at, QSizeF(0, 0)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+        if (tf.scale == 1.0) {
+            p.drawText(QRectF(at, QSizeF(0, 0)), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+            return;
+        }
+        p.save();
+        p.translate(at);
+        p.scale(tf.scale, tf.scale);
+        p.drawText(QRectF(0, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+        p.restore();
     });
 }
 
@@ -440,6 +468,50 @@ void Printer::killDoc()
 
 bool Printer::jobOpen() const { return job_ != nullptr; }
 
+QString Printer::sendTo(const Job& job, PrintTarget& target) const
+{
+    const QString where = target.pdfFile.isEmpty()
+        ? QStringLiteral("プリンタ「%1」を開けません。").arg(target.device->printerName())
+        : QStringLiteral("印刷ファイルを書き込めません。\n") + QDir::toNativeSeparators(target.pdfFile);
+    const auto failed = [&] {
+        // No half-written file is left behind.
+        if (!target.pdfFile.isEmpty())
+            QFile::remove(target.pdfFile);
+        return where;
+    };
+
+    QPrinter& device = *target.device;
+    device.setResolution(int(dpi));
+    device.setCopyCount(copies_);
+    QPageSize::PageSizeId id = QPageSize::A4;
+    paperOfCode(paperSize_, id);
+    device.setPageLayout(QPageLayout(QPageSize(id), orientation_ == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0)));
+    // After the layout, which would otherwise bring back the printer's own
+    // margins: the origin is the paper's corner, and the fixed margin below
+    // puts the drawable area in the same place on every printer.
+    device.setFullPage(true);
+
+    QPainter p;
+    if (!p.begin(&device))
+        return failed();
+    const double margin = marginTwips / twipsPerPixel();
+    for (std::size_t page = 0; page < job.pages.size(); ++page) {
+        if (page > 0 && !device.newPage()) {
+            p.end();
+            return failed();
+        }
+        p.save();
+        p.translate(margin, margin);
+        for (const PaintOp& op : job.pages[page])
+            op(p);
+        p.restore();
+    }
+    if (!p.end())
+        return failed();
+    return QString();
+}
+
 bool Printer::endDoc()
 {
     // The job ends here whatever happens to it.
@@ -458,46 +530,30 @@ bool Printer::endDoc()
         printFailed(target.error.isEmpty() ? QStringLiteral("プリンタを開けません。") : target.error);
         return false;
     }
-    const auto failed = [&](const QString& why) {
-        // No half-written file is left behind.
-        if (!target.pdfFile.isEmpty())
-            QFile::remove(target.pdfFile);
+    QString why = sendTo(*job, target);
+    if (!why.isEmpty()) {
         printFailed(why);
         return false;
-    };
-    const QString where = target.pdfFile.isEmpty()
-        ? QStringLiteral("プリンタ「%1」を開けません。").arg(target.device->printerName())
-        : QStringLiteral("印刷ファイルを書き込めません。\n") + QDir::toNativeSeparators(target.pdfFile);
-
-    QPrinter& device = *target.device;
-    device.setResolution(int(dpi));
-    device.setCopyCount(copies_);
-    QPageSize::PageSizeId id = QPageSize::A4;
-    paperOfCode(paperSize_, id);
-    device.setPageLayout(QPageLayout(QPageSize(id), orientation_ == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0)));
-    // After the layout, which would otherwise bring back the printer's own
-    // margins: the origin is the paper's corner, and the fixed margin below
-    // puts the drawable area in the same place on every printer.
-    device.setFullPage(true);
-
-    QPainter p;
-    if (!p.begin(&device))
-        return failed(where);
-    const double margin = marginTwips / twipsPerPixel();
-    for (std::size_t page = 0; page < job->pages.size(); ++page) {
-        if (page > 0 && !device.newPage()) {
-            p.end();
-            return failed(where);
-        }
-        p.save();
-        p.translate(margin, margin);
-        for (const PaintOp& op : job->pages[page])
-            op(p);
-        p.restore();
     }
-    if (!p.end())
-        return failed(where);
+    // A queue that did not take the job: the pages are still here, and go
+    // where the refusal sends them (a PDF file), so nothing is lost.
+    if (const QString refusal = target.confirm ? target.confirm() : QString(); !refusal.isEmpty()) {
+        const QString printerName = target.device->printerName();
+        PrintTarget instead = target.refused ? target.refused(refusal) : PrintTarget();
+        if (!instead.device) {
+            printFailed(instead.error.isEmpty()
+                            ? QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした。\n理由: %2").arg(printerName, refusal)
+                            : instead.error);
+            return false;
+        }
+        why = sendTo(*job, instead);
+        if (!why.isEmpty()) {
+            printFailed(QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした。\n理由: %2\n").arg(printerName, refusal)
+                        + why);
+            return false;
+        }
+        target = std::move(instead);
+    }
     if (target.sent)
         target.sent(int(job->pages.size()));
     return true;

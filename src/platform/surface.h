@@ -19,6 +19,7 @@
 #include <memory>
 
 class QPainter;
+struct PrintTarget;
 
 class DrawSurface {
 public:
@@ -76,7 +77,9 @@ public:
     // (0, 0).  On the printer this discards what is drawn on the current page.
     virtual void clear() = 0;
 
-    // The font as it draws on this surface's device.
+    // The font on this surface's device, at the nearest whole pixel size.
+    // A size between whole pixels is drawn and measured at its exact size
+    // (textWidth(), print()).
     QFont currentFont() const;
 
 protected:
@@ -100,6 +103,16 @@ protected:
     QRectF reach() const;
 
 private:
+    // The font a text is drawn in, and the scale it is drawn at: the
+    // current font at scale 1 when its size is a whole number of pixels,
+    // else a font at least this many pixels large, scaled down.
+    static constexpr double kExactTextPixels = 256;
+    struct TextFont {
+        QFont font;
+        double scale = 1;
+    };
+    TextFont textFont() const;
+
     QString fontName_;
     double fontSize_ = 9;
     bool bold_ = false;
@@ -178,7 +191,8 @@ public:
 
     void newPage();
     // Sends the job; false when it failed (a message has said why) or when
-    // nothing was drawn.
+    // nothing was drawn.  A job that the printer's queue did not take is
+    // saved as a PDF file instead, which a message names.
     bool endDoc();
     // Throws the current job away.
     void killDoc();
@@ -205,6 +219,9 @@ private:
     QSizeF portraitPaper() const;
     Printer();
     struct Job;
+    // Draws the job's pages on the target's device and sends them: "" when
+    // they went out, else why not (a PDF file half written is removed).
+    QString sendTo(const Job& job, PrintTarget& target) const;
     std::unique_ptr<Job> job_;
     int paperSize_ = 9;
     int orientation_ = 1;

@@ -87,6 +87,11 @@ public:
     // that line (from 1).
     int line() const { return itemLine_; }
     int item() const { return itemOnLine_; }
+    // Whether the last item read ended its line (a line end or the end of
+    // the file came after it, not a comma), and the line on which it ended
+    // (a quoted text may run over several lines).
+    bool endedLine() const { return !afterComma_; }
+    int endLine() const { return lastItemEndLine_; }
     const QString& path() const { return path_; }
     // Throws DataFileError for the last item read, with its line and place.
     [[noreturn]] void fail(const QString& reason) const;

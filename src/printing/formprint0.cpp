@@ -120,11 +120,18 @@ void FormPrint0::BuildSheet()
     std::vector<SheetLine> lines;
     try {
         lines = readSheetSource(G.appPathSlash + QStringLiteral("プロト.csv"), selected);
+        sourceError_.clear();
     } catch (const DataFileError& e) {
         // The screen stays open with an empty sheet; the teacher can mend
-        // the file and choose again.
+        // the file and choose again.  Every choice reads the file again:
+        // the same fault is told once, a new one (or the old one back after
+        // a mend) again.
         lines.clear();
-        msgBox(e.message() + QStringLiteral("\r\n問題の一覧は空になります。"), QString(), MsgExclamation);
+        const QString text = e.message() + QStringLiteral("\r\n問題の一覧は空になります。");
+        if (text != sourceError_) {
+            sourceError_ = text;
+            msgBox(text, QString(), MsgExclamation);
+        }
     }
     G.sheetItemCount = Var(int(lines.size()));
     fillSheet(modPrint(), std::move(lines), Check1->isChecked(), mode());

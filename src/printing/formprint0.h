@@ -3,6 +3,7 @@
 // blank-out modes; every change builds the sheet again.
 #include "platform/forms.h"
 
+#include <QString>
 #include <array>
 
 class QCheckBox;
@@ -40,4 +41,8 @@ public:
 
 protected:
     void onLoad() override;
+
+private:
+    // The message of the source's fault last told, "" since a good read.
+    QString sourceError_;
 };

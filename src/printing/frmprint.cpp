@@ -195,9 +195,10 @@ void frmPrint::文字表示3(const QString& text)
 
 void frmPrint::DrawWrappedText()
 {
-    // The measuring box is as wide as the column on the printer's paper, in
+    // The measuring box is as wide as the column on the printer's paper (less
+    // where the printed text would come too near the rule on its right), in
     // the canvas's face at the size tried.
-    const double boxWidth = cell_.width * printer().paperWidth();
+    const double boxWidth = measuringWidth(page_, cell_, printer().paperWidth());
     const CellRoom room = cellRoom(page_, cell_, rowHeight_);
     const QString text = List2->count() > 0 ? List2->item(0)->text() : QString();
     // Events are served once a cell, while the buttons wait: the sizes of

@@ -1,5 +1,7 @@
 #include "pagelayout.h"
 
+#include "platform/surface.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,6 +41,16 @@ CellRoom cellRoom(const PageMapping& page, const TableStep& cell, double rowHeig
     return {rowHeight * page.H, (cell.bottom - cell.top) / 10000 * page.H};
 }
 
+double measuringWidth(const PageMapping& page, const TableStep& cell, double paperWidth)
+{
+    PageMapping paper = page;
+    paper.printMode = true;
+    // The printed rule's half width, in twips.
+    const double halfRule = paper.penWidth(1) / 2.0 * 1440 / Printer::dpi;
+    const double printed = paper.printScale * paper.PW * (cell.right - cell.left) - halfRule - kTextClearanceTwips;
+    return std::clamp(printed / paper.printScale, 0.0, cell.width * paperWidth);
+}
+
 TableGeometry tableGeometry(const ModPrint& block)
 {
     TableGeometry g;
@@ -66,6 +78,7 @@ TableGeometry tableGeometry(const ModPrint& block)
             s.column = c;
             s.left = block.columnEdges[size_t(c)] + 0.01;
             s.width = 0.95 * (block.columnEdges[size_t(c) + 1] - block.columnEdges[size_t(c)]);
+            s.right = block.columnEdges[size_t(c) + 1];
             s.top = top;
             s.bottom = top + 10000 * g.rowHeight - 100;
             g.steps.push_back(s);

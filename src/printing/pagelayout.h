@@ -40,6 +40,7 @@ struct TableStep {
     int row = 0, column = 0;   // Cell
     double left = 0;           // Cell: left edge of the text, share of the page width
     double width = 0;          // Cell: share of the page width the text wraps in
+    double right = 0;          // Cell: the rule right of the column, share of the page width
     double top = 0;            // Cell: top of the first line, page units
     double bottom = 0;         // Cell: the rule below the row, page units
     int x1 = 0, y1 = 0, x2 = 0;  // Rule
@@ -53,6 +54,20 @@ struct TableGeometry {
 
 // The room of a cell's text on the page, in twips of the drawing target.
 CellRoom cellRoom(const PageMapping& page, const TableStep& cell, double rowHeight);
+
+// The least room on paper between a cell's text and the rule on its right,
+// beyond the rule's half width: half a millimetre, and a printer pixel for
+// the rounding of the glyphs' edges; in twips.
+constexpr double kTextClearanceTwips = 0.5 / 25.4 * 1440 + 1440 / 600.0;
+
+// The width of the box a cell's text is measured in, in twips: its share
+// of the paper (`cell.width` × `paperWidth`), and no wider than lets the
+// printed text end kTextClearanceTwips clear of the rule on its right.  The
+// printed text is printScale of the size it was measured at, in a page
+// printScale × PW′ wide; in a narrow column 95 % of the column would bring
+// it up to the rule.  The same in both modes, so that the preview breaks
+// every text where the paper does.
+double measuringWidth(const PageMapping& page, const TableStep& cell, double paperWidth);
 
 // The ruled table of rows 0..sheetRows and columns 1..sheetColumns: each
 // row's cells, then the rule above the row; the bottom rule; then the

@@ -81,6 +81,14 @@ QString questionText(const Var& item, const QString& written)
     return sign + digits;
 }
 
+// Why a line with `count` items is no question line.
+QString wrongCount(int count)
+{
+    return (count < kItemsPerRecord ? QStringLiteral("項目が%1個しかありません。") : QStringLiteral("項目が%1個あります。"))
+               .arg(count)
+        + QStringLiteral("問題の行には項目が%1個必要です。").arg(kItemsPerRecord);
+}
+
 void moveCell(ModPrint::Row& row, int from, int to)
 {
     row[size_t(to)] = std::exchange(row[size_t(from)], QString());
@@ -94,8 +102,22 @@ std::vector<SheetLine> readSheetSource(const QString& path, const std::array<boo
     while (!in.atEnd()) {
         Var items[kItemsPerRecord];
         QString written[kItemsPerRecord];
-        for (int i = 0; i < kItemsPerRecord; ++i)
+        for (int i = 0; i < kItemsPerRecord; ++i) {
             items[i] = in.next(&written[i]);
+            // Each question is one line of nine items.  Read on across the
+            // line's end, a short line would take its missing items from the
+            // lines after it, and the error would surface lines later.
+            if (i + 1 < kItemsPerRecord && in.endedLine())
+                throw DataFileError(path, wrongCount(i + 1), in.endLine());
+        }
+        if (!in.endedLine()) {
+            int count = kItemsPerRecord;
+            do {
+                in.next();
+                ++count;
+            } while (!in.endedLine());
+            throw DataFileError(path, wrongCount(count), in.endLine());
+        }
         const int level = levelOf(items[0]);
         if (level == 0 || !levelSelected[size_t(level)])
             continue;

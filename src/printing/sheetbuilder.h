@@ -20,13 +20,13 @@ enum SheetMode {
     ModeTwoSayings = 5,   // "ことわざ部分を二つ消す"
 };
 
-// Reads the source, nine items a record, and keeps texts 1..3 of every
-// record whose level (a whole number 1..8) is selected in `levelSelected`
-// (index = level), in file order.  A record whose level is anything else is
+// Reads the source, one record of nine items a line, and keeps texts 1..3
+// of every record whose level (a whole number 1..8) is selected in
+// `levelSelected` (index = level), in file order.  A record whose level is anything else is
 // passed over.  An item written without quotes that reads as a number is
 // taken as that number in plain digits (012 gives "12").  Throws
-// DataFileError when the file is missing, unreadable, or ends inside a
-// record.
+// DataFileError when the file is missing or unreadable, or names the first
+// line that has not nine items.
 std::vector<SheetLine> readSheetSource(const QString& path, const std::array<bool, 9>& levelSelected);
 
 // Fills `block` afresh from the taken lines: the shuffle (2n exchanges, two

@@ -112,6 +112,39 @@ TEST_F(Builder, ABrokenSourceSaysSoAndLeavesAnEmptySheet)
     }
 }
 
+TEST_F(Builder, ABrokenSourceIsReportedOnceNotAtEveryChoice)
+{
+    const QString broken = record(1, "a", "b", "c") + QStringLiteral("\r\n1,\"b\"\r\n") + record(1, "d", "e", "f");
+    writeFile(QStringLiteral("prog/Talvora/プロト.csv"), broken);
+    FormPrint0* f = open();
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(QStringLiteral("2行目"))) << messages[0].text.toStdString();
+
+    // Each choice reads the file again and finds it as broken: no new message.
+    f->List1->item(1)->setSelected(true);
+    f->Option1[3]->click();
+    f->Check1->click();
+    f->Command3->click();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(G.sheetItemCount, Var(0));
+
+    // Mended, the next choice builds from it; broken again, it says so again.
+    writeSource({record(1, "一", "二", "三")});
+    f->Command3->click();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(G.sheetItemCount, Var(1));
+    writeFile(QStringLiteral("prog/Talvora/プロト.csv"), broken);
+    f->Command3->click();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].text, messages[0].text);
+    // Broken elsewhere, it says where.
+    writeSource({record(1, "一", "二", "三"), record(1, "四", "五", "六"), QStringLiteral("1,\"x\"")});
+    f->Option1[1]->click();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_TRUE(messages[2].text.contains(QStringLiteral("3行目"))) << messages[2].text.toStdString();
+}
+
 TEST_F(Builder, BackUnloadsAndTheNextOpeningStartsFromTheDefaults)
 {
     FormPrint0* f = open();

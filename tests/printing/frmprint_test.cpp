@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <functional>
+#include <set>
 
 namespace {
 constexpr double kA4Width = 11906;    // twips
@@ -201,6 +202,95 @@ TEST_F(Preview, PrintedTextStaysWithinItsColumnInTheNarrowColumnModes)
     }
     EXPECT_GT(inkIn(page, int(a4.x(8100)), int(a4.x(8900)), int(a4.y(900)), int(a4.y(9900))), 0)
         << "the narrow column holds text";
+}
+
+TEST_F(Preview, SmallTextsStayInTheirColumnsOnThePreviewAndClearOfTheRulesOnPaper)
+{
+    // Fifteen rows of longer and longer texts: column 2 (0.05 .. 0.4) and
+    // the narrow columns 5 and 6 (0.1 of the page each, where mode 5 moves
+    // texts 2 and 3) take every size from over 12 down to 1.
+    const QString kana = QStringLiteral("あいうえおかきくけこさしすせ1");
+    const QString words = QStringLiteral("Tokyo Osaka Nagoya ");
+    const int repeats[] = {1, 2, 3, 4, 6, 8, 10, 12, 16, 20, 24, 30, 40, 50, 60};
+    std::vector<SheetLine> lines;
+    for (int r : repeats)
+        lines.push_back({kana.repeated(r), kana.repeated(r), words.repeated(r)});
+    frmPrint* f = open(lines, ModeTwoSayings);
+    std::set<int> sizes;
+    for (int r = 1; r <= 15; ++r)
+        for (int c : {2, 5, 6})
+            sizes.insert(f->cellSize(r, c));
+    for (int size : {1, 2, 3, 4, 5})
+        EXPECT_TRUE(sizes.count(size)) << "a cell at size " << size;
+    EXPECT_GE(*sizes.rbegin(), 12);
+    const QImage preview = f->Picture1->image();
+    // The print run fits every cell as the preview did: at each of its
+    // yields, the cells before have their sizes.
+    std::vector<std::vector<int>> printed(16, std::vector<int>(7, 0));
+    services().duringYield = [&] {
+        if (!f->page().printMode)
+            return;
+        for (int r = 0; r <= 15; ++r)
+            for (int c = 1; c <= 6; ++c)
+                printed[size_t(r)][size_t(c)] = std::max(printed[size_t(r)][size_t(c)], f->cellSize(r, c));
+    };
+    f->Command9_Click();
+    services().duringYield = nullptr;
+    ASSERT_EQ(pdf.jobs.size(), 1u);
+    for (int r = 0; r <= 15; ++r) {
+        for (int c = 1; c <= 6; ++c) {
+            if (r == 15 && c == 6)
+                continue;   // the last cell has no yield after it
+            EXPECT_EQ(printed[size_t(r)][size_t(c)], f->cellSize(r, c)) << "row " << r << ", column " << c;
+        }
+    }
+
+    // The preview: nothing right of a rule before the next column's text
+    // (1 % of the page), nothing right of the frame.
+    const double w = f->page().W / 15, h = f->page().H / 15;
+    auto px = [w](double units) { return w * (0.005 + units / 10000); };
+    auto py = [h](double units) { return h * units / 10000; };
+    for (int r = 0; r <= 15; ++r) {
+        const int top = int(std::ceil(py(300 + 600 * r))) + 2;
+        const int bottom = int(std::floor(py(900 + 600 * r))) - 2;
+        for (double edge : {500, 4000, 6000, 8000, 9000}) {
+            const int rule = int(std::lround(px(edge)));
+            EXPECT_EQ(marksIn(preview, rule + 1, int(std::floor(px(edge + 100))) - 1, top, bottom), 0)
+                << "preview, row " << r << ", right of the rule at " << edge;
+        }
+        const int frame = int(std::lround(px(10000)));
+        EXPECT_EQ(marksIn(preview, frame + 1, preview.width() - 1, top, bottom), 0)
+            << "preview, row " << r << ", right of the frame";
+    }
+
+    // The paper at 600 dpi: at least half a millimetre clear between the
+    // text and the rule on its right, in the wide column and the narrow ones.
+    const PrintedA4 a4{600};
+    const QRect area(int(a4.x(3500)), int(a4.y(200)), int(a4.x(10000) - a4.x(3500)) + 40,
+                     int(a4.y(10000) - a4.y(200)));
+    const QImage paper = printedArea(pdf.jobs[0].file, path(QStringLiteral("clear")), int(a4.dpi), area);
+    ASSERT_FALSE(paper.isNull());
+    const int halfMillimetre = int(std::ceil(0.5 / 25.4 * a4.dpi));
+    for (int r = 1; r <= 15; ++r) {
+        const int top = int(std::ceil(a4.y(300 + 600 * r))) + 4 - area.y();
+        const int bottom = int(std::floor(a4.y(900 + 600 * r))) - 4 - area.y();
+        for (double edge : {4000, 9000, 10000}) {
+            const int at = int(std::lround(a4.x(edge))) - area.x();
+            // The rule's left edge, then the clear pixels left of it, down
+            // the row; a text reaches no nearer than the least of them.
+            int clear = 1 << 20;
+            for (int y = top; y <= bottom; ++y) {
+                int x = at;
+                while (x > 0 && dark(paper, x - 1, y))
+                    --x;
+                int n = 0;
+                while (x - 1 - n >= 0 && !marked(paper, x - 1 - n, y))
+                    ++n;
+                clear = std::min(clear, n);
+            }
+            EXPECT_GE(clear, halfMillimetre) << "paper, row " << r << ", left of the rule at " << edge;
+        }
+    }
 }
 
 TEST_F(Preview, ALineBreakInACellStartsALineAndTheTextStaysInItsRow)

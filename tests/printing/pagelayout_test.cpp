@@ -127,6 +127,45 @@ TEST(TableGeometry, RulesAndCellsOfEachLayout)
     }
 }
 
+TEST(TableGeometry, TextsAreMeasuredToEndHalfAMillimetreClearOfTheRuleOnPaper)
+{
+    // Every column of every layout: a line as wide as the measuring box,
+    // printed at 0.89 of its size from the cell's left, ends at least half a
+    // millimetre (and half the four-pixel rule) before the rule on its
+    // right.  Where 95 % of the column leaves that much, the box is 95 % of
+    // the column; the narrow columns of the six-column layouts, and the
+    // number column, are measured narrower.
+    const double halfMillimetre = 0.5 / 25.4 * 1440;
+    const double halfRule = 2 * 1440 / 600.0;
+    struct Case { int mode; int column; bool narrowed; };
+    const Case cases[] = {
+        {ModeAll, 1, true},       {ModeAll, 2, false},       {ModeAll, 3, false},       {ModeAll, 4, false},
+        {ModeOneBlank, 2, false}, {ModeOneBlank, 5, false},  {ModeTwoSayings, 2, false}, {ModeTwoSayings, 4, false},
+        {ModeTwoSayings, 5, true}, {ModeTwoSayings, 6, true}, {ModeTwoBlanks, 6, true},
+    };
+    for (const PageMapping& page : {preview(), print()}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", column " << c.column << ", print mode "
+                                            << page.printMode);
+            ModPrint block;
+            fillSheet(block, {}, false, c.mode);
+            for (const TableStep& s : tableGeometry(block).steps) {
+                if (s.kind != TableStep::Cell || s.row != 1 || s.column != c.column)
+                    continue;
+                const double box = measuringWidth(page, s, kA4Width);
+                const PageMapping paper = print();
+                const double textEnd = paper.map(10000 * s.left, 0).x() + 0.89 * box;
+                const double rule = paper.map(10000 * s.right, 0).x();
+                EXPECT_LE(textEnd, rule - halfRule - halfMillimetre);
+                if (c.narrowed)
+                    EXPECT_LT(box, s.width * kA4Width);
+                else
+                    EXPECT_DOUBLE_EQ(box, s.width * kA4Width);
+            }
+        }
+    }
+}
+
 TEST(TableGeometry, AnEmptyBlockDrawsNothing)
 {
     EXPECT_TRUE(tableGeometry(ModPrint()).steps.empty());

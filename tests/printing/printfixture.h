@@ -115,6 +115,37 @@ inline QImage printedPage(const QString& pdfFile, const QString& imageBase, int 
     return rc == 0 ? QImage(imageBase + QStringLiteral(".pgm")) : QImage();
 }
 
+// A part of the first page of a printed PDF rasterised in grey at `dpi`:
+// `area` in pixels of that resolution from the page's top-left corner; a
+// null image when pdftoppm cannot make it.
+inline QImage printedArea(const QString& pdfFile, const QString& imageBase, int dpi, const QRect& area)
+{
+    const int rc = QProcess::execute(
+        QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-gray"), QStringLiteral("-singlefile"),
+         QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-x"),
+         QString::number(area.x()), QStringLiteral("-y"), QString::number(area.y()), QStringLiteral("-W"),
+         QString::number(area.width()), QStringLiteral("-H"), QString::number(area.height()), pdfFile, imageBase});
+    return rc == 0 ? QImage(imageBase + QStringLiteral(".pgm")) : QImage();
+}
+
+// Any mark at all, however faint: smoothed text leaves light grey pixels.
+inline bool marked(const QImage& image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 255;
+}
+
+// Marked pixels in the rectangle of columns x0..x1 and rows y0..y1
+// (inclusive), clipped to the image.
+inline int marksIn(const QImage& image, int x0, int x1, int y0, int y1)
+{
+    int n = 0;
+    for (int y = std::max(y0, 0); y <= std::min(y1, image.height() - 1); ++y)
+        for (int x = std::max(x0, 0); x <= std::min(x1, image.width() - 1); ++x)
+            n += marked(image, x, y) ? 1 : 0;
+    return n;
+}
+
 // Where the print run's page mapping puts page units on an A4 page
 // rasterised at `dpi`, in pixels: the printer's fixed margin, then 0.89 of
 // 1.06 × the paper's width and 1.05 × its height.

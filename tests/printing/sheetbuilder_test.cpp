@@ -179,6 +179,43 @@ TEST_F(Sheet, ARecordCutShortIsAnErrorNamingTheFileAndTheShortLine)
     EXPECT_THROW(readSheetSource(path(QStringLiteral("prog/Talvora/ない.csv")), levels({1})), DataFileError);
 }
 
+TEST_F(Sheet, ALineWithoutNineItemsIsAnErrorNamingItAndItsCount)
+{
+    // Each question line has nine items: the first line that has another
+    // number is named, with its count, not a later line where the items
+    // happen to run out.
+    const QString file = path(QStringLiteral("prog/Talvora/プロト.csv"));
+    const QString good = record(1, "a", "b", "c");
+    struct Case { const char* what; QStringList lines; int line; const char* says; };
+    const Case cases[] = {
+        {"three items on line 4", {good, good, good, QStringLiteral("1,\"d\",\"e\""), good, good, good}, 4,
+         "項目が3個しかありません"},
+        {"ten items on line 2", {good, good + QStringLiteral(",\"x\""), good, good}, 2, "項目が10個あります"},
+        {"twelve items on line 1", {good + QStringLiteral(",,,"), good}, 1, "項目が12個あります"},
+        {"an empty line between", {good, good, QString(), good}, 3, "項目が1個しかありません"},
+        {"a text over two lines, then too few", {good, QStringLiteral("1,\"b\nc\",\"d\",,,,,"), good}, 3,
+         "項目が8個しかありません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSource(c.lines);
+        try {
+            readSheetSource(file, levels({1}));
+            ADD_FAILURE() << "no error";
+        } catch (const DataFileError& e) {
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("%1行目: ").arg(c.line))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.says))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("9個"))) << e.message().toStdString();
+        }
+    }
+
+    // Beside them, nine items a line, one of them a text over two lines.
+    writeSource({good, QStringLiteral("1,\"b\nc\",\"d\",\"e\",,,,,"), good});
+    EXPECT_EQ(readSheetSource(file, levels({1})),
+              (std::vector<SheetLine>{{"a", "b", "c"}, {"b\nc", "d", "e"}, {"a", "b", "c"}}));
+}
+
 TEST_F(Sheet, MoreThanAThousandTakenLinesAreAllShuffled)
 {
     // The table grows with the lines: the last of 1,200 lines can reach the

@@ -14,7 +14,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <pwd.h>
 #include <tuple>
+#include <unistd.h>
 
 namespace {
 void select(QListWidget* l, std::initializer_list<int> rows)
@@ -46,7 +48,146 @@ protected:
         modPrint() = ModPrint();
         services().openPrintJob = nullptr;
     }
+
+    // A teacher prints the graph of one learner, four steps (one job of two
+    // pages), then a worksheet (one job of one page), through the program's
+    // own printer seam to the system's default printer.
+    void printGraphAndSheet()
+    {
+        services().openPrintJob = systemPrintTarget;
+        addToday(1, 2, 40);
+        signIn(9, QStringLiteral("佐々木先生"));
+        seisekitime1* menu = showMenu();
+        menu->Option2[2]->click();
+        menu->Command17->click();
+        GraphPanel* g = menu->Picture11;
+        ASSERT_GE(g->List2->count(), 1);
+        select(g->List3, {0, 1, 2, 3});
+        select(g->List2, {0});
+        g->Command24[1]->click();
+
+        fillSheet(modPrint(), {{QStringLiteral("東京"), QStringLiteral("一"), QStringLiteral("二")}}, false, ModeAll);
+        frmPrint* sheet = Forms::show<frmPrint>();
+        ASSERT_NE(sheet, nullptr);
+        sheet->Command9_Click();
+    }
+
+    // The PDF files of the print folder, oldest first.
+    QStringList savedFiles() const
+    {
+        const QDir folder(services().printFolder);
+        QStringList files;
+        for (const QString& name : folder.entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name))
+            files << folder.filePath(name);
+        return files;
+    }
 };
+
+// A queue that will not take a job: the scheduler says so when asked before
+// (a queue set to refuse jobs), or only when the job is sent (a queue that
+// takes jobs, but not from this user).
+struct Refusal {
+    const char* what;
+    const char* program;
+    QStringList args;
+    // What the message gives as the reason.
+    const char* reason;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os)
+{
+    *os << r.what;
+}
+
+// The user the test runs as, whom the scheduler names as the jobs' owner.
+QString thisUser()
+{
+    const passwd* pw = ::getpwuid(::geteuid());
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString();
+}
+
+class RefusingQueue : public PrintRoute, public ::testing::WithParamInterface<Refusal> {};
+
+std::string refusalName(const ::testing::TestParamInfo<Refusal>& info)
+{
+    return info.param.what;
+}
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queues, RefusingQueue,
+    ::testing::Values(
+        Refusal{"SetToRefuse", "cupsreject",
+                {QStringLiteral("-r"), QStringLiteral("用紙を補充中"), QString::fromLatin1(PrivateSpooler::queue)},
+                "用紙を補充中"},
+        Refusal{"RefusingThisUser", "lpadmin",
+                {QStringLiteral("-p"), QString::fromLatin1(PrivateSpooler::queue), QStringLiteral("-u"),
+                 QStringLiteral("deny:") + thisUser()},
+                "この利用者の印刷は許可されていません"}),
+    refusalName);
+
+TEST_P(RefusingQueue, EachJobIsSavedAsAFileThatAMessageNames)
+{
+    PrivateSpooler spooler;
+    if (!spooler.start())
+        GTEST_SKIP() << "no print spooler can be started here: " << spooler.whyNot().toStdString();
+    const Refusal& r = GetParam();
+    ASSERT_TRUE(spooler.run(QString::fromLatin1(r.program), r.args)) << spooler.whyNot().toStdString();
+
+    printGraphAndSheet();
+
+    // Nothing reached the queue; each job is a PDF file of its own pages, on
+    // A4, and its message names the printer, the reason and the file.
+    EXPECT_TRUE(spooler.allJobs().isEmpty()) << spooler.allJobs().join(u'\n').toStdString();
+    const QStringList files = savedFiles();
+    ASSERT_EQ(files.size(), 2);
+    ASSERT_EQ(messages.size(), 2u);
+    const int pages[] = {2, 1};   // the graph's job, then the worksheet's
+    QStringList named;
+    for (int i = 0; i < 2; ++i) {
+        const QString& text = messages[size_t(i)].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("プリンタ「schoolpdf」"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(r.reason))) << text.toStdString();
+        QString file;
+        for (const QString& f : files)
+            if (text.contains(QDir::toNativeSeparators(f)))
+                file = f;
+        ASSERT_FALSE(file.isEmpty()) << text.toStdString();
+        named << file;
+        EXPECT_EQ(pdfPageCount(file), pages[i]) << "job " << i + 1;
+        EXPECT_EQ(pdfPageSize(file).toStdString(), "595 x 842 pts (A4)") << "job " << i + 1;
+    }
+    EXPECT_NE(named[0], named[1]);
+}
+
+// A stopped queue takes the jobs and keeps them: a message says so, and the
+// jobs print once the queue is started again.
+TEST_F(PrintRoute, AStoppedQueueIsNamedAndItsJobsPrintWhenItStartsAgain)
+{
+    PrivateSpooler spooler;
+    if (!spooler.start())
+        GTEST_SKIP() << "no print spooler can be started here: " << spooler.whyNot().toStdString();
+    const QString queue = QString::fromLatin1(PrivateSpooler::queue);
+    ASSERT_TRUE(spooler.run(QStringLiteral("cupsdisable"), {QStringLiteral("-r"), QStringLiteral("紙づまり"), queue}))
+        << spooler.whyNot().toStdString();
+
+    printGraphAndSheet();
+
+    EXPECT_EQ(spooler.pendingJobs().size(), 2) << spooler.allJobs().join(u'\n').toStdString();
+    EXPECT_TRUE(savedFiles().isEmpty()) << "no job became a PDF file of a machine without a printer";
+    ASSERT_EQ(messages.size(), 2u);
+    for (const ShownMessage& m : messages) {
+        EXPECT_TRUE(m.text.contains(QStringLiteral("プリンタ「schoolpdf」は停止しています"))) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(QStringLiteral("紙づまり"))) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(QStringLiteral("再開"))) << m.text.toStdString();
+    }
+
+    ASSERT_TRUE(spooler.run(QStringLiteral("cupsenable"), {queue})) << spooler.whyNot().toStdString();
+    ASSERT_TRUE(spooler.waitForJobs(2)) << spooler.whyNot().toStdString();
+    const QStringList documents = spooler.documents();
+    ASSERT_EQ(documents.size(), 2);
+    EXPECT_EQ(pdfPageCount(documents[0]), 2);
+    EXPECT_EQ(pdfPageCount(documents[1]), 1);
 }
 
 TEST_F(PrintRoute, GraphsAndAWorksheetComeOutOfTheSpoolerOnA4)

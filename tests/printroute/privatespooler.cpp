@@ -238,6 +238,33 @@ bool PrivateSpooler::waitForJobs(int jobs)
     return false;
 }
 
+std::optional<QString> PrivateSpooler::run(const QString& program, const QStringList& args)
+{
+    if (findProgram(program).isEmpty()) {
+        why_ = QStringLiteral("no ") + program + QStringLiteral(" is installed");
+        return std::nullopt;
+    }
+    auto out = client(program, args);
+    if (!out)
+        why_ = program + u' ' + args.join(u' ') + QStringLiteral(" failed: ") + logTail();
+    return out;
+}
+
+QStringList PrivateSpooler::pendingJobs() const
+{
+    return client(QStringLiteral("lpstat"), {QStringLiteral("-o"), QString::fromLatin1(queue)})
+        .value_or(QString())
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+QStringList PrivateSpooler::allJobs() const
+{
+    return client(QStringLiteral("lpstat"),
+                  {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), QString::fromLatin1(queue)})
+        .value_or(QString())
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
 QStringList PrivateSpooler::documents() const
 {
     QStringList files;

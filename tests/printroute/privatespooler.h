@@ -38,6 +38,15 @@ public:
     bool waitForJobs(int jobs);
     QString whyNot() const { return why_; }
 
+    // Runs one of CUPS's administration or client programs (cupsreject,
+    // cupsdisable, cupsenable, lpadmin …) against this scheduler: its
+    // standard output, or nothing when it failed (whyNot() says why).
+    std::optional<QString> run(const QString& program, const QStringList& args);
+    // The queue's jobs, one line each: those still waiting (or printing),
+    // and all of them, printed or not.
+    QStringList pendingJobs() const;
+    QStringList allJobs() const;
+
     // The documents of the jobs sent, in the order they came.
     QStringList documents() const;
     // The file the queue writes.
