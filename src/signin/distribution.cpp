@@ -7,16 +7,6 @@
 #include <vector>
 
 namespace {
-qint16 loadI16(const char* p)
-{
-    return qint16(quint16(quint8(p[0]) | (quint16(quint8(p[1])) << 8)));
-}
-qint32 loadI32(const char* p)
-{
-    return qint32(quint32(quint8(p[0])) | (quint32(quint8(p[1])) << 8) | (quint32(quint8(p[2])) << 16)
-                  | (quint32(quint8(p[3])) << 24));
-}
-
 int classOf(qint32 result, int last)
 {
     if (result < 0)
@@ -49,12 +39,12 @@ ResultDistribution countDistribution(const char* records, qint64 count, int step
     std::vector<quint16> seen;
     for (qint64 i = 0; i < count; ++i) {
         const char* p = records + i * kGradeRecordSize;
-        if (loadI16(p + 18) != step || step == 0)
+        if (gradeRecordStep(p) != step || step == 0)
             continue;
-        const qint32 result = loadI32(p + 20);
+        const qint32 result = gradeRecordResult(p);
         ++d.records;
         ++d.all[size_t(classOf(result, 100))];
-        const quint16 slot = quint16(loadI16(p + 16));
+        const quint16 slot = quint16(gradeRecordLearner(p));
         if (!has[slot]) {
             has[slot] = 1;
             seen.push_back(slot);
