@@ -597,3 +597,24 @@ TEST_F(StatisticsTest, TheKeepAndStepBestRulesHoldOnRebuildAppendAndSlide)
         expectEdgesGone("slide");
     }
 }
+
+TEST(StatisticsRules, WhichRecordsAreKeptAndWhichSetAStepsBest)
+{
+    struct Case {
+        double date;
+        int learner, step;
+        bool kept;
+    };
+    const Case cases[] = {
+        {0, 1, 1, true},        {-0.0, 1, 1, true},   {46368.5, 5000, 35, true},
+        {-1e-9, 1, 1, false},   {-1, 1, 1, false},    {std::numeric_limits<double>::quiet_NaN(), 1, 1, false},
+        {46368, 0, 1, false},   {46368, -1, 1, true}, {46368, 1, 0, false}, {46368, 1, -1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isKeptRecord(c.date, c.learner, c.step), c.kept)
+            << "date " << c.date << " learner " << c.learner << " step " << c.step;
+    for (int learner : {1, 999, 1000})
+        EXPECT_TRUE(countsForStepBest(learner)) << learner;
+    for (int learner : {1001, 5000})
+        EXPECT_FALSE(countsForStepBest(learner)) << learner;
+}
