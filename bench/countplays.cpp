@@ -74,11 +74,8 @@ qint64 bareLoop(const QByteArray& path)
     const ssize_t got = ::pread(fd, buf.data(), buf.size(), 0);
     ::close(fd);
     qint64 sum = 0;
-    for (ssize_t off = 0; off + kGradeRecordSize <= got; off += kGradeRecordSize) {
-        qint32 t;
-        std::memcpy(&t, buf.data() + off + 20, 4);
-        sum += t;
-    }
+    for (ssize_t off = 0; off + kGradeRecordSize <= got; off += kGradeRecordSize)
+        sum += gradeRecordResult(buf.data() + off);
     return sum;
 }
 }

@@ -17,54 +17,6 @@
 #include <unistd.h>
 
 namespace {
-// Little-endian stores and loads, whatever the machine.
-void putU16(char* p, quint16 v)
-{
-    p[0] = char(v & 0xFF);
-    p[1] = char(v >> 8);
-}
-void putU32(char* p, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = char((v >> (8 * i)) & 0xFF);
-}
-void putU64(char* p, quint64 v)
-{
-    for (int i = 0; i < 8; ++i)
-        p[i] = char((v >> (8 * i)) & 0xFF);
-}
-quint16 getU16(const char* p)
-{
-    return quint16(quint8(p[0]) | (quint16(quint8(p[1])) << 8));
-}
-quint32 getU32(const char* p)
-{
-    quint32 v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | quint8(p[i]);
-    return v;
-}
-quint64 getU64(const char* p)
-{
-    quint64 v = 0;
-    for (int i = 7; i >= 0; --i)
-        v = (v << 8) | quint8(p[i]);
-    return v;
-}
-void putDouble(char* p, double d)
-{
-    quint64 bits;
-    std::memcpy(&bits, &d, 8);
-    putU64(p, bits);
-}
-double getDouble(const char* p)
-{
-    const quint64 bits = getU64(p);
-    double d;
-    std::memcpy(&d, &bits, 8);
-    return d;
-}
-
 QString systemText(int err)
 {
     return systemReason(err);
@@ -109,15 +61,16 @@ std::function<void(int)> gradeFileRetryWait = waitWhileYielding;
 
 void encodeGradeRecord(const GradeRecord& r, char* out)
 {
-    putDouble(out + 0, r.date);
-    putDouble(out + 8, r.time);
-    putU16(out + 16, quint16(r.learner));
-    putU16(out + 18, quint16(r.step));
-    putU32(out + 20, quint32(r.result));
-    std::memcpy(out + 24, r.siteTag.data(), 5);
-    std::memcpy(out + 29, r.tag2.data(), 5);
-    std::memcpy(out + 34, r.pointsText.data(), 5);
-    std::memcpy(out + 39, r.tag4.data(), 5);
+    namespace at = GradeRecordLayout;
+    qToLittleEndian<quint64>(std::bit_cast<quint64>(r.date), out + at::date);
+    qToLittleEndian<quint64>(std::bit_cast<quint64>(r.time), out + at::time);
+    qToLittleEndian<qint16>(r.learner, out + at::learner);
+    qToLittleEndian<qint16>(r.step, out + at::step);
+    qToLittleEndian<qint32>(r.result, out + at::result);
+    std::memcpy(out + at::siteTag, r.siteTag.data(), 5);
+    std::memcpy(out + at::tag2, r.tag2.data(), 5);
+    std::memcpy(out + at::pointsText, r.pointsText.data(), 5);
+    std::memcpy(out + at::tag4, r.tag4.data(), 5);
 }
 
 QByteArray encodeGradeRecord(const GradeRecord& r)
@@ -129,16 +82,17 @@ QByteArray encodeGradeRecord(const GradeRecord& r)
 
 GradeRecord decodeGradeRecord(const char* p)
 {
+    namespace at = GradeRecordLayout;
     GradeRecord r;
-    r.date = getDouble(p + 0);
-    r.time = getDouble(p + 8);
-    r.learner = qint16(getU16(p + 16));
-    r.step = qint16(getU16(p + 18));
-    r.result = qint32(getU32(p + 20));
-    std::memcpy(r.siteTag.data(), p + 24, 5);
-    std::memcpy(r.tag2.data(), p + 29, 5);
-    std::memcpy(r.pointsText.data(), p + 34, 5);
-    std::memcpy(r.tag4.data(), p + 39, 5);
+    r.date = gradeRecordDate(p);
+    r.time = gradeRecordTime(p);
+    r.learner = gradeRecordLearner(p);
+    r.step = gradeRecordStep(p);
+    r.result = gradeRecordResult(p);
+    std::memcpy(r.siteTag.data(), p + at::siteTag, 5);
+    std::memcpy(r.tag2.data(), p + at::tag2, 5);
+    std::memcpy(r.pointsText.data(), p + at::pointsText, 5);
+    std::memcpy(r.tag4.data(), p + at::tag4, 5);
     return r;
 }
 

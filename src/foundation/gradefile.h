@@ -19,11 +19,45 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
 #include <array>
+#include <bit>
 #include <functional>
 #include <stdexcept>
 
 constexpr int kGradeRecordSize = 44;
+
+// Where each field stands in a record: for the accessors and the encoder
+// below, so that no reader elsewhere counts bytes of its own.
+namespace GradeRecordLayout {
+constexpr int date = 0, time = 8, learner = 16, step = 18, result = 20;
+constexpr int siteTag = 24, tag2 = 29, pointsText = 34, tag4 = 39;
+}
+
+// --- One field of a record in place ---
+// The readers that walk thousands of records take only the fields they need
+// from the bytes as read: each accessor is one little-endian load from the
+// record's first byte, whatever the machine and whatever the alignment.
+inline double gradeRecordDate(const char* record)
+{
+    return std::bit_cast<double>(qFromLittleEndian<quint64>(record + GradeRecordLayout::date));
+}
+inline double gradeRecordTime(const char* record)
+{
+    return std::bit_cast<double>(qFromLittleEndian<quint64>(record + GradeRecordLayout::time));
+}
+inline qint16 gradeRecordLearner(const char* record)
+{
+    return qFromLittleEndian<qint16>(record + GradeRecordLayout::learner);
+}
+inline qint16 gradeRecordStep(const char* record)
+{
+    return qFromLittleEndian<qint16>(record + GradeRecordLayout::step);
+}
+inline qint32 gradeRecordResult(const char* record)
+{
+    return qFromLittleEndian<qint32>(record + GradeRecordLayout::result);
+}
 
 // "成績累積データ.dat" and its full path in the edition's data folder.
 QString gradeFileName();

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QTime>
-#include <QtEndian>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -112,23 +111,6 @@ inline void setPoints(qint64& whole, qint32& table, qint64 sum)
     table = saturated(sum);
 }
 
-// Little-endian loads for the record loop.
-inline double loadDouble(const char* p)
-{
-    const quint64 bits = qFromLittleEndian<quint64>(p);
-    double d;
-    std::memcpy(&d, &bits, 8);
-    return d;
-}
-inline qint16 loadI16(const char* p)
-{
-    return qFromLittleEndian<qint16>(p);
-}
-inline qint32 loadI32(const char* p)
-{
-    return qFromLittleEndian<qint32>(p);
-}
-
 // Reads the record at p and puts it at place `next` of the record arrays
 // (a place the caller takes only for a record it keeps).  A record that
 // does not fit the tables (learner outside 0..5000 or step outside 0..35)
@@ -140,14 +122,14 @@ struct RecordFields {
 };
 inline bool loadRecordAt(const char* p, int next, RecordFields& f)
 {
-    f.learner = loadI16(p + 16);
-    f.step = loadI16(p + 18);
+    f.learner = gradeRecordLearner(p);
+    f.step = gradeRecordStep(p);
     if (!fitsTables(f.step, f.learner))
         return false;
-    f.date = loadDouble(p);
-    f.result = loadI32(p + 20);
+    f.date = gradeRecordDate(p);
+    f.result = gradeRecordResult(p);
     G.recordDates[next] = f.date;
-    G.recordTimes[next] = loadDouble(p + 8);
+    G.recordTimes[next] = gradeRecordTime(p);
     G.recordLearners[next] = f.learner;
     G.recordSteps[next] = f.step;
     G.recordResults[next] = f.result;
@@ -387,7 +369,7 @@ void rebuildFrom(StatisticsCache& c, const char* buf, qint64 count, Inputs& in)
         const auto [learner, step, date, result] = f;
         const int i = stepLearnerIndex(step, learner);
         // Keep test; a record that fails it still lowers the best time.
-        const bool kept = date >= 0 && learner != 0 && step >= 1;
+        const bool kept = isKeptRecord(date, learner, step);
         if (step >= 1 && learner >= 1) {
             Entry e{i, result, 0, 0};
             if (kept) {
@@ -397,7 +379,7 @@ void rebuildFrom(StatisticsCache& c, const char* buf, qint64 count, Inputs& in)
                     | quint32(date > rule.overdoCut) << 3 | quint32(dayOf(date) == in.todayDay) << 4;
             }
             entries.push_back(e);
-            if (learner <= 1000 && result < stepBest[step])
+            if (countsForStepBest(learner) && result < stepBest[step])
                 stepBest[step] = result;
         } else {
             lowerUnresetBest(i, result);
@@ -491,10 +473,10 @@ void extendWith(StatisticsCache& c, const char* buf, qint64 from, qint64 count, 
         lowerUnresetBest(i, result);
         if (step >= 1 && learner >= 1) {
             c.written.push_back(i);
-            if (learner <= 1000 && result < c.stepBest[step])
+            if (countsForStepBest(learner) && result < c.stepBest[step])
                 c.stepBest[step] = result;
         }
-        if (date >= 0 && learner != 0 && step >= 1) {
+        if (isKeptRecord(date, learner, step)) {
             pos = next;
             c.wholeDays = c.wholeDays && wholeDay(date);
             countRecord(c, in.rules[step], in, i, result, date);
@@ -521,20 +503,20 @@ Dropped dropOldest(StatisticsCache& c, const char* buf, qint64 shift, Inputs& in
     int kept = 0;
     const char* p = buf;
     for (qint64 r = 0; r < shift; ++r, p += kGradeRecordSize) {
-        const qint16 learner = loadI16(p + 16);
-        const qint16 step = loadI16(p + 18);
+        const qint16 learner = gradeRecordLearner(p);
+        const qint16 step = gradeRecordStep(p);
         if (!fitsTables(step, learner))
             continue;
-        const double date = loadDouble(p);
-        const qint32 result = loadI32(p + 20);
+        const double date = gradeRecordDate(p);
+        const qint32 result = gradeRecordResult(p);
         const int i = stepLearnerIndex(step, learner);
         if (step >= 1 && learner >= 1) {
             if (result <= G.learnerBestTimes[i].toDouble())
                 d.pairs.push_back(i);
-            if (learner <= 1000 && result <= c.stepBest[step])
+            if (countsForStepBest(learner) && result <= c.stepBest[step])
                 d.steps[step] = true;
         }
-        if (date >= 0 && learner != 0 && step >= 1) {
+        if (isKeptRecord(date, learner, step)) {
             ++kept;
             countRecord(c, in.rules[step], in, i, result, date, -1);
         }
@@ -563,12 +545,12 @@ void recomputeDroppedBests(StatisticsCache& c, const Dropped& d, const char* buf
     stepBest.fill(kNoRecord);
     const char* p = buf;
     for (qint64 r = 0; r < count; ++r, p += kGradeRecordSize) {
-        const qint16 learner = loadI16(p + 16);
-        const qint16 step = loadI16(p + 18);
+        const qint16 learner = gradeRecordLearner(p);
+        const qint16 step = gradeRecordStep(p);
         if (step < 1 || step > kMaxStep || learner < 1 || learner > kMaxLearner)
             continue;
-        const qint32 result = loadI32(p + 20);
-        if (d.steps[step] && learner <= 1000 && result < stepBest[step])
+        const qint32 result = gradeRecordResult(p);
+        if (d.steps[step] && countsForStepBest(learner) && result < stepBest[step])
             stepBest[step] = result;
         if (!d.pairs.empty()) {
             const qint32 i = stepLearnerIndex(step, learner);

@@ -24,6 +24,21 @@ void noteBestTimeLowered(int flatIndex);
 // the next rebuild starts from nothing.
 void noteBestTimesChanged();
 
+// A record is kept (counted in the tables and given a place in the record
+// arrays) when its date is not below 0, its learner is not 0 and its step is
+// at least 1.  One that is not kept still lowers the learner's best time.
+inline bool isKeptRecord(double date, int learner, int step)
+{
+    return date >= 0 && learner != 0 && step >= 1;
+}
+// Of the learners with a place in the tables, only those up to 1000 set a
+// step's best time when the tables are built from the grade file.
+constexpr int kLastStepBestLearner = 1000;
+inline bool countsForStepBest(int learner)
+{
+    return learner <= kLastStepBestLearner;
+}
+
 // Results at or above this are not plays (they still earn their points).
 constexpr qint32 kPlayLimitSeconds = 6000;
 // Marks in the best-time tables.

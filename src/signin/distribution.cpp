@@ -3,22 +3,11 @@
 #include "foundation/gradefile.h"
 #include "foundation/state.h"
 
-#include <cstring>
 #include <algorithm>
 #include <limits>
 #include <vector>
 
 namespace {
-qint16 loadI16(const char* p)
-{
-    return qint16(quint16(quint8(p[0]) | (quint16(quint8(p[1])) << 8)));
-}
-qint32 loadI32(const char* p)
-{
-    return qint32(quint32(quint8(p[0])) | (quint32(quint8(p[1])) << 8) | (quint32(quint8(p[2])) << 16)
-                  | (quint32(quint8(p[3])) << 24));
-}
-
 int classOf(qint32 result, int last)
 {
     if (result < 0)
@@ -64,16 +53,16 @@ void DistributionCounter::add(const char* records, qint64 count)
 {
     for (qint64 i = 0; i < count; ++i) {
         const char* p = records + i * kGradeRecordSize;
-        const qint16 step = loadI16(p + 18);
+        const qint16 step = gradeRecordStep(p);
         if (step == 0)
             continue;
-        const qint32 result = loadI32(p + 20);
+        const qint32 result = gradeRecordResult(p);
         std::unique_ptr<Counts>& c = steps_[quint16(step)];
         if (!c)
             c = std::make_unique<Counts>();
         ++c->records;
         ++c->all[size_t(classOf(result, 100))];
-        const qint16 learner = loadI16(p + 16);
+        const qint16 learner = gradeRecordLearner(p);
         if (learner >= 0 && learner <= kMaxLearner) {
             if (c->bestOf.empty())
                 c->bestOf.assign(kLearnerSlots, kNone);

@@ -94,7 +94,7 @@ void RecordListing::setRecords(QByteArray records)
     lines_.reserve(size_t(n));
     const char* p = records_.constData();
     for (qint64 i = 0; i < n; ++i, p += kGradeRecordSize)
-        if (p[18] != 0 || p[19] != 0)
+        if (gradeRecordStep(p) != 0)
             lines_.push_back(qint32(i));
     numberWidth_ = std::max<int>(4, int(QString::number(n).size()));
 }

@@ -4,7 +4,9 @@
 #include "foundation/sounds.h"
 #include "support/fakes.h"
 #include "platform/dates.h"
+#include "platform/textfile.h"
 
+#include <QDir>
 #include <QFile>
 
 // The demo installation that ./run.sh lays out loads in every edition.
@@ -65,5 +67,37 @@ TEST_F(DemoInstallation, SamplePlaysLieBeforeTheMomentOfTheLayout)
                 ++today;
         }
         EXPECT_GT(today, 0) << "the listings of today have something to show";
+    }
+}
+
+TEST_F(DemoInstallation, TheWorksheetSourceListsTheAskedRegionsOfTheRegionFile)
+{
+    // The region file as the drill reads it: regions 1 to 4 (the sea and the
+    // land around the map) and regions of group 0 are never asked, whatever
+    // their group; names keep their characters, quoted or not; a second
+    // name "*" is none.
+    const QString regions = QStringLiteral(
+        "1,\"海\",\"*\",1,1,0\r\n"
+        "0,\"陸\",\"*\",2,2,0\r\n"
+        "0,\"湖\",\"*\",3,3,0\r\n"
+        "2,\"外国\",\"島\",4,4,0\r\n"
+        "2,007,\"*\",10,10,0\r\n"
+        "0,\"飛び地\",\"*\",11,11,0\r\n"
+        "3,甲州,かい,20,20,x\r\n"
+        "1,\"北島\",\"北\",30.5,30,0\r\n");
+    const QString editions = path(QStringLiteral("editions"));
+    for (const QString& ed : editionNames()) {
+        QDir().mkpath(editions + u'/' + ed);
+        QFile f(editions + u'/' + ed + QStringLiteral("/regions.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(regions.toUtf8());
+    }
+    layOutDemo(path(QStringLiteral("demo")), QString(), editions);
+    for (const QString& ed : editionNames()) {
+        const QString csv = readDataFileText(path(QStringLiteral("demo/") + ed + QStringLiteral("/プロト.csv")));
+        EXPECT_EQ(csv, QStringLiteral("2,\"007\",\"\",\"\",,,,,\r\n"
+                                      "3,\"甲州\",\"かい\",\"\",,,,,\r\n"
+                                      "1,\"北島\",\"北\",\"\",,,,,\r\n"))
+            << ed.toStdString();
     }
 }

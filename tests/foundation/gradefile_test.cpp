@@ -8,6 +8,8 @@
 #include <cstring>
 #include <optional>
 #include <QDir>
+#include <bit>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,6 +138,57 @@ TEST(GradeRecordCoding, RoundTripsEveryFieldLittleEndian)
     EXPECT_EQ(back.siteTag, r.siteTag);
     EXPECT_EQ(back.tag4, r.tag4);
     EXPECT_EQ(gradeTextFieldText(back.pointsText), QStringLiteral("0    "));
+}
+
+TEST(GradeRecordCoding, FieldsAreReadInPlaceAtAnyAlignmentAndMatchTheDecodedRecord)
+{
+    // The fast readers take single fields from records packed 44 bytes
+    // apart in a buffer, so most records stand at no aligned address.  Each
+    // case stands at every offset 0..7, between two neighbours whose bytes
+    // are all ones, so a field read from the wrong place or too wide shows.
+    struct Case {
+        double date, time;
+        qint16 learner, step;
+        qint32 result;
+    };
+    const Case cases[] = {
+        {46368, 0.75, 1234, 7, 61},
+        {0, 0, 1, 1, 0},
+        {-1, 0.99998842592592, -1, -1, -1},
+        {-0.5, 1e-300, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max(),
+         std::numeric_limits<qint32>::min()},
+        {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 5000, 0,
+         std::numeric_limits<qint32>::max()},
+        {2958465, 0.5, 256, 256, 99998},
+    };
+    auto bitsOf = [](double d) { return std::bit_cast<quint64>(d); };
+    for (const Case& c : cases) {
+        GradeRecord r;
+        r.date = c.date;
+        r.time = c.time;
+        r.learner = c.learner;
+        r.step = c.step;
+        r.result = c.result;
+        r.siteTag = gradeTextField(QStringLiteral("12345"));
+        for (int offset = 0; offset < 8; ++offset) {
+            QByteArray buf(offset + 3 * kGradeRecordSize, '\xff');
+            encodeGradeRecord(r, buf.data() + offset + kGradeRecordSize);
+            const char* p = buf.constData() + offset + kGradeRecordSize;
+            SCOPED_TRACE(testing::Message() << "learner " << c.learner << " step " << c.step << " at offset " << offset);
+            EXPECT_EQ(bitsOf(gradeRecordDate(p)), bitsOf(c.date));
+            EXPECT_EQ(bitsOf(gradeRecordTime(p)), bitsOf(c.time));
+            EXPECT_EQ(gradeRecordLearner(p), c.learner);
+            EXPECT_EQ(gradeRecordStep(p), c.step);
+            EXPECT_EQ(gradeRecordResult(p), c.result);
+            const GradeRecord back = decodeGradeRecord(p);
+            EXPECT_EQ(bitsOf(back.date), bitsOf(c.date));
+            EXPECT_EQ(bitsOf(back.time), bitsOf(c.time));
+            EXPECT_EQ(back.learner, c.learner);
+            EXPECT_EQ(back.step, c.step);
+            EXPECT_EQ(back.result, c.result);
+            EXPECT_EQ(back.siteTag, r.siteTag);
+        }
+    }
 }
 
 TEST(GradeRecordCoding, TextFieldsAreFiveCp932BytesCutAtWholeCharacters)

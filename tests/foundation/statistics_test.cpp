@@ -488,3 +488,133 @@ TEST_F(StatisticsTest, StatisticsUseTheirFormOfThePointsRuleAndTheMultiplier)
     EXPECT_EQ(G.totalPoints[at(2, 1)], 43);
     EXPECT_EQ(G.totalPoints[at(3, 1)], 6);
 }
+
+// Which records are kept (date not below 0, learner not 0, step at least 1)
+// and which set a step's best time (learners up to 1000) must not depend on
+// how the tables come about: rebuilt from nothing, grown by appended records,
+// or shrunk as the oldest records leave the newest 20,000.  The records at
+// the edges of both rules take each of the three paths.
+TEST_F(StatisticsTest, TheKeepAndStepBestRulesHoldOnRebuildAppendAndSlide)
+{
+    struct Edge {
+        double date;   // an 8-byte date; below 0 fails the keep test
+        int learner, step;
+        qint32 result;
+    };
+    const double today = toOaDate(clock.date());
+    const std::vector<Edge> edges = {
+        {0, 11, 4, 40},          // 30 December 1899 itself: kept
+        {-0.5, 12, 4, 30},       // below 0: not kept, yet the best of step 4
+        {today, 0, 4, 20},       // learner 0: not kept, no step best
+        {today, 13, 0, 15},      // step 0: not kept
+        {today, 14, 1, 60},      // step 1: kept
+        {today, 1000, 2, 50},    // the last learner whose time is a step best
+        {today, 1001, 2, 10},    // faster, but beyond 1000
+    };
+    const int keptEdges = 4;
+    // Stays in the window throughout: the best of step 2 once the edges have
+    // left, ahead of a faster learner beyond 1000.
+    const std::vector<Edge> stay = {{today, 999, 2, 70}, {today, 1001, 2, 5}};
+    const Edge filler{today, 2, 3, 100};
+
+    auto bytesOf = [&](const std::vector<Edge>& recs) {
+        QByteArray out;
+        for (const Edge& e : recs) {
+            GradeRecord g = decodeGradeRecord(encode({0, 0, 0, 0}).constData());
+            g.date = e.date;
+            g.learner = qint16(e.learner);
+            g.step = qint16(e.step);
+            g.result = e.result;
+            out += encodeGradeRecord(g);
+        }
+        return out;
+    };
+    auto fillers = [&](int n) { return bytesOf(std::vector<Edge>(size_t(n), filler)); };
+    auto write = [&](const QByteArray& bytes, bool append) {
+        QFile f(gradeFilePath());
+        ASSERT_TRUE(f.open(append ? QIODevice::Append : (QIODevice::WriteOnly | QIODevice::Truncate)));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    auto best = [](int step, int learner) { return G.learnerBestTimes[stepLearnerIndex(step, learner)].toDouble(); };
+    auto expectEdgesIn = [&](const char* path) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(G.totalPlays[at(4, 11)], 1) << "a date of 0 is kept";
+        EXPECT_EQ(G.todayPlays[at(4, 11)], 0.0f);
+        EXPECT_EQ(best(4, 11), 40);
+        EXPECT_EQ(G.totalPlays[at(4, 12)], 0) << "a date below 0 counts nowhere";
+        EXPECT_EQ(G.totalPoints[at(4, 12)], 0);
+        EXPECT_EQ(best(4, 12), 30) << "but lowers the best time";
+        EXPECT_EQ(G.stepBestTimes[4].toDouble(), 30);
+        EXPECT_EQ(G.totalPlays[at(1, 14)], 1) << "step 1 is kept";
+        EXPECT_EQ(G.totalPlays[at(2, 1000)], 1);
+        EXPECT_EQ(G.todayPlays[at(2, 1000)], 1.0f);
+        EXPECT_EQ(best(2, 1001), 5);
+        EXPECT_EQ(G.totalPlays[at(2, 1001)], 2);
+        EXPECT_EQ(G.stepBestTimes[2].toDouble(), 50) << "learner 1000 sets it, 1001 does not";
+    };
+    auto expectEdgesGone = [&](const char* path) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(G.totalPlays[at(4, 11)], 0);
+        EXPECT_EQ(best(4, 11), kNoRecord);
+        EXPECT_EQ(best(4, 12), kNoRecord);
+        EXPECT_EQ(G.stepBestTimes[4].toDouble(), kNoRecord);
+        EXPECT_EQ(G.totalPlays[at(1, 14)], 0);
+        EXPECT_EQ(G.totalPlays[at(2, 1000)], 0);
+        EXPECT_EQ(best(2, 1000), kNoRecord);
+        EXPECT_EQ(G.totalPlays[at(2, 1001)], 1);
+        EXPECT_EQ(best(2, 1001), 5);
+        EXPECT_EQ(G.stepBestTimes[2].toDouble(), 70) << "learner 999 holds it now, not 1001";
+    };
+
+    {   // Rebuilt from nothing.
+        G.statisticsCache = StatisticsCache();
+        write(fillers(100) + bytesOf(stay) + bytesOf(edges), false);
+        Main1::CountPlays();
+        EXPECT_EQ(G.recordCount, 100 + 2 + keptEdges);
+        expectEdgesIn("rebuild");
+    }
+    {   // Appended to tables that hold the records before.
+        G.statisticsCache = StatisticsCache();
+        write(fillers(100) + bytesOf(stay), false);
+        Main1::CountPlays();
+        expectEdgesGone("before the append");
+        write(bytesOf(edges), true);
+        Main1::CountPlays();
+        EXPECT_EQ(G.recordCount, 100 + 2 + keptEdges);
+        expectEdgesIn("append");
+    }
+    {   // The oldest records, the edges, leave the newest 20,000.
+        G.statisticsCache = StatisticsCache();
+        const int rest = kMaxRecordsRead - int(edges.size()) - int(stay.size());
+        write(bytesOf(edges) + bytesOf(stay) + fillers(rest), false);
+        Main1::CountPlays();
+        EXPECT_EQ(G.recordCount, keptEdges + 2 + rest);
+        expectEdgesIn("before the slide");
+        write(fillers(int(edges.size())), true);
+        Main1::CountPlays();
+        EXPECT_EQ(G.recordCount, kMaxRecordsRead);
+        EXPECT_EQ(G.recordLearners[1], 999) << "the record arrays moved down by the kept edges";
+        expectEdgesGone("slide");
+    }
+}
+
+TEST(StatisticsRules, WhichRecordsAreKeptAndWhichSetAStepsBest)
+{
+    struct Case {
+        double date;
+        int learner, step;
+        bool kept;
+    };
+    const Case cases[] = {
+        {0, 1, 1, true},        {-0.0, 1, 1, true},   {46368.5, 5000, 35, true},
+        {-1e-9, 1, 1, false},   {-1, 1, 1, false},    {std::numeric_limits<double>::quiet_NaN(), 1, 1, false},
+        {46368, 0, 1, false},   {46368, -1, 1, true}, {46368, 1, 0, false}, {46368, 1, -1, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(isKeptRecord(c.date, c.learner, c.step), c.kept)
+            << "date " << c.date << " learner " << c.learner << " step " << c.step;
+    for (int learner : {1, 999, 1000})
+        EXPECT_TRUE(countsForStepBest(learner)) << learner;
+    for (int learner : {1001, 5000})
+        EXPECT_FALSE(countsForStepBest(learner)) << learner;
+}

@@ -107,3 +107,21 @@ TEST(RecordListingOrder, ListsEveryStepButZeroInRecordOrderWithWideNumbersPadded
     sorted.sort();
     EXPECT_EQ(sorted, lines);
 }
+
+TEST(RecordListingOrder, OnlyStepZeroIsLeftOutWhateverTheStepsBytes)
+{
+    // A step is two bytes: 256 has a zero low byte, -256 a zero low byte
+    // and a high byte of all ones; only both bytes zero is step 0.
+    const int steps[] = {0, 256, -256, -1, 1, 0, 32767, -32768};
+    QByteArray bytes;
+    for (int k = 0; k < int(std::size(steps)); ++k)
+        bytes += encodeGradeRecord(playRecord(QDate(2026, 12, 1), QTime(9, 0), 7, steps[k], 100 + k));
+    RecordListing l;
+    l.setRecords(bytes);
+    std::vector<qint64> listed;
+    for (int i = 0; i < l.count(); ++i) {
+        listed.push_back(l.recordNumber(i));
+        EXPECT_EQ(l.record(i).step, steps[l.recordNumber(i) - 1]);
+    }
+    EXPECT_EQ(listed, (std::vector<qint64>{2, 3, 4, 5, 7, 8}));
+}

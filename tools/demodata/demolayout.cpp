@@ -7,6 +7,7 @@
 #include "demolayout.h"
 #include "soundset.h"
 
+#include "drill/regionfile.h"
 #include "foundation/gradefile.h"
 #include "platform/dates.h"
 #include "platform/textfile.h"
@@ -111,23 +112,19 @@ QString standardsTable(int stepCount)
     return w.result();
 }
 
-// A few question lines for the worksheet builder, nine items each.
+// A few question lines for the worksheet builder, nine items each: one for
+// every asked region of the region file, as the drill reads it.
 QString worksheetSource(const QString& regionsFile)
 {
     ItemWriter w;
-    ItemReader in = ItemReader::open(regionsFile);
-    int line = 0;
-    while (!in.atEnd()) {
-        const int group = in.nextInt32();
-        const QString name = in.nextText();
-        const QString second = in.nextText();
-        in.next();
-        in.next();
-        in.next();
-        if (++line <= 4 || group == 0)
+    const RegionTable regions = readRegionFile(regionsFile);
+    // Regions 1 to 4 are the areas of the map that are not regions.
+    for (int i = 5; i <= regions.count; ++i) {
+        if (regions.group[i] == 0)
             continue;
-        w.number(group).text(name).text(second == QStringLiteral("*") ? QString() : second).text(QString());
-        for (int i = 5; i <= 9; ++i)
+        w.number(regions.group[i]).text(regions.names[i].toText());
+        w.text(regions.hasSecondName(i) ? regions.secondNames[i].toText() : QString()).text(QString());
+        for (int k = 5; k <= 9; ++k)
             w.item(Var());
         w.endLine();
     }
