@@ -31,6 +31,7 @@ void MergeSortRange(qint16 lo, qint16 hi, qint32* keys, qint32* keyWork, Var* it
 // order[0..n−1]; equal keys keep their input order, or with reverseInput
 // come in the reverse of it.  A radix sort: linear in n.
 void StableKeyOrder(const qint32* keys, int n, int* order, bool reverseInput = false);
+void StableKeyOrder(const qint64* keys, int n, int* order, bool reverseInput = false);
 
 // Waits ms milliseconds while the event loop keeps running: timers tick,
 // and clicks and keys are held until the waiting handler is done
