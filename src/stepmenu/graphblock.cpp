@@ -24,6 +24,13 @@ QString dateText(double oa)
 {
     return shortDateText(oaToDate(oa));
 }
+
+// a ÷ b rounded down (b > 0): −5 ÷ 2 gives −3, where C++ gives −2.
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    const qint64 q = a / b;
+    return q * b > a ? q - 1 : q;
+}
 }
 
 int graphAxisTop(qint32 maxTime)
@@ -130,7 +137,7 @@ std::vector<GraphColumnLine> graphColumn(const GraphPlays& p, const GraphColumnI
     if (p.playCount != 0) {
         const double school = p.schoolCount > 0 ? double(p.schoolSum) / double(p.schoolCount) : 0.0;
         out.push_back({5, two + QStringLiteral("平均") + four
-                              + graphPad(graphFigure(double(p.timeSum / p.playCount)), 5) + QStringLiteral("秒")
+                              + graphPad(graphFigure(double(floorDiv(p.timeSum, p.playCount))), 5) + QStringLiteral("秒")
                               + QStringLiteral(" /") + graphPad(graphFigure(school), 5) + QStringLiteral("秒")});
     }
     out.push_back({6, QStringLiteral("ポイント  ") + wideSpaces(3)});

@@ -317,6 +317,36 @@ TEST(GraphBlock, FiguresColumnTexts)
     EXPECT_EQ(empty[7].n, 9.5);
 }
 
+TEST(GraphBlock, TheLearnersAverageIsRoundedDownBelowZeroToo)
+{
+    // Results that no drill records but a hand-edited grade file may hold:
+    // the average is rounded down, not towards zero.
+    struct Case {
+        std::vector<qint32> plays;
+        const char* shown;     // the learner's average, five characters
+    };
+    const Case cases[] = {
+        {{45, 46}, "   45"},
+        {{40, 50}, "   45"},
+        {{-5, 0}, "   -3"},
+        {{-4, 0}, "   -2"},
+        {{-1, 0, 0}, "   -1"},
+        {{1, -2}, "   -1"},
+        {{-7, 7}, "     "},      // 0 shows as blanks
+    };
+    for (const Case& c : cases) {
+        std::vector<GradeRecord> records;
+        for (qint32 s : c.plays)
+            records.push_back(play(1, 5, 2, s));
+        const GraphPlays p = graphPlays(records, passInput());
+        ASSERT_EQ(p.playCount, int(c.plays.size()));
+        const std::vector<GraphColumnLine> column = graphColumn(p, GraphColumnInput());
+        const auto average = std::find_if(column.begin(), column.end(), [](const GraphColumnLine& l) { return l.n == 5; });
+        ASSERT_NE(average, column.end());
+        EXPECT_EQ(average->text.mid(8, 5), QString::fromUtf8(c.shown)) << ::testing::PrintToString(c.plays);
+    }
+}
+
 TEST(GraphBlock, BestLabelsDropAnUnchangedYear)
 {
     // Seven bests: labels at bests 1, 3 and 7 (3, 6 … up to k − 2 = 5).
