@@ -222,11 +222,14 @@ void StartDrill()
 
 int minutesSinceSignIn(double secondsNow, int startSeconds)
 {
-    double s = secondsNow - startSeconds;
-    // The sign-in time is rounded to the nearest second, so a sign-in of
-    // less than a second ago may lie ahead of the clock: that is no day
-    // gone by, it reads 0.  Only a start further ahead lies before midnight.
-    if (s <= -1)
+    // The seconds gone by, rounded down, in whole minutes with the
+    // remainder dropped.  A start less than a minute ahead of the clock (a
+    // sign-in time rounded up to the next second, a clock set back a
+    // little) thus reads 0; only a start a minute or more ahead, whose
+    // count would be below zero, lies before midnight and counts on past
+    // it.
+    double s = std::floor(secondsNow - startSeconds);
+    if (s <= -60)
         s += 86400;
-    return std::max(0, int(std::floor(s))) / 60;
+    return std::max(0, int(s)) / 60;
 }
