@@ -126,8 +126,12 @@ void GraphPanel::LoadRosterList()
             item->setData(Qt::UserRole, l.learner);
         }
     }
-    if (!roster.problems.isEmpty())
+    // Told once a session: the listing reads the roster at every visit of
+    // the menu, and the roster has not changed.
+    if (!roster.problems.isEmpty() && roster.problems != G.graphRosterProblemsTold) {
+        G.graphRosterProblemsTold = roster.problems;
         showRosterProblems(roster.problems);
+    }
 }
 
 void GraphPanel::fillStepList(int stepCount)
