@@ -265,7 +265,8 @@ void drawGraphOps(DrawSurface& s, const std::vector<GraphOp>& ops, const std::op
             break;
         }
     }
-    s.clearClip();
+    if (clip)
+        s.clearClip();
     s.setFontSize(fontSize);
     s.setDrawWidth(width);
 }
