@@ -130,7 +130,8 @@ struct GraphBlockLayout {
 // The block in drawing order, in two parts: the frame with its titles, drawn
 // before the panel shows, and the chart with its column, which is drawn
 // within the block's chart area: from the line under its title down to
-// where the next block starts, across the target.  A play far slower than
+// where the next block starts (the foot of the page for the last block of
+// a page), across the target.  A play far slower than
 // the axis (or a best line running up to one) would otherwise run through
 // the title, the blocks above and the learner's name.
 struct GraphBlockOps {
