@@ -1,15 +1,15 @@
 #include "settings.h"
 
+#include "commonsettings.h"
 #include "edition.h"
 #include "progselbas.h"
 #include "sounds.h"
+#include "standardstable.h"
 #include "state.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
 
 #include <QDir>
-#include <cmath>
-#include <limits>
 
 namespace {
 // The product line's name; a path holding it is never a development folder.
@@ -63,81 +63,6 @@ QString devDataRoot(const QString& programFolder)
     return programFolder.left(first + 1) + kDevDataPath;
 }
 
-namespace {
-// A window of days reaches back from now over dates: more days than any
-// calendar holds is no window but a mistake in the file.
-void checkDays(const ItemReader& in, const Var& days)
-{
-    constexpr double kMostDays = 1e9;
-    if (!(std::fabs(days.toDouble()) <= kMostDays))
-        in.fail(QStringLiteral("日数 %1 が大きすぎます。").arg(days.toText()));
-}
-}
-
-StandardsTable parseStandardsTable(const QString& text, const QString& pathForMessages)
-{
-    StandardsTable t;
-    ItemReader in(text, pathForMessages);
-    int r = -1;
-    while (!in.atEnd()) {
-        ++r;
-        if (r > kMaxStep) {
-            in.next();
-            in.fail(QStringLiteral("行が多すぎます（見出しと段階1～%1の%2行までです）。").arg(kMaxStep).arg(kStepSlots));
-        }
-        t.passTimeA[r] = in.nextInt32();
-        t.passTimeB[r] = in.nextInt32();
-        // Five times the lowest pass time is the drill's time limit.
-        if (qint64(t.passTimeB[r]) * 5 > std::numeric_limits<qint32>::max()
-            || qint64(t.passTimeB[r]) * 5 < std::numeric_limits<qint32>::min())
-            in.fail(QStringLiteral("最低タイム %1 が大きすぎます（その5倍が制限時間です）。").arg(t.passTimeB[r]));
-        t.targetPoints[r] = in.nextInt32();
-        t.targetPlays[r] = in.nextInt16();
-        t.pointRate[r] = in.nextSingle();
-        t.overdoPlayLimit[r] = in.next();
-        t.overdoPointLimit[r] = in.next();
-        t.passJudgeDays[r] = in.next();
-        checkDays(in, t.passJudgeDays[r]);
-        t.overdoJudgeDays[r] = in.next();
-        checkDays(in, t.overdoJudgeDays[r]);
-        t.standardsSpare10[r] = in.next();
-        t.standardsSpare11[r] = in.next();
-        t.standardsSpare12[r] = in.next();
-    }
-    t.lines = r + 1;
-    return t;
-}
-
-void applyStandardsTable(const StandardsTable& t)
-{
-    for (int r = 0; r < t.lines; ++r) {
-        G.passTimeA[r] = t.passTimeA[r];
-        G.passTimeB[r] = t.passTimeB[r];
-        G.targetPoints[r] = t.targetPoints[r];
-        G.targetPlays[r] = t.targetPlays[r];
-        G.pointRate[r] = t.pointRate[r];
-        G.overdoPlayLimit[r] = t.overdoPlayLimit[r];
-        G.overdoPointLimit[r] = t.overdoPointLimit[r];
-        G.passJudgeDays[r] = t.passJudgeDays[r];
-        G.overdoJudgeDays[r] = t.overdoJudgeDays[r];
-        G.standardsSpare10[r] = t.standardsSpare10[r];
-        G.standardsSpare11[r] = t.standardsSpare11[r];
-        G.standardsSpare12[r] = t.standardsSpare12[r];
-    }
-}
-
-QString standardsTablePath()
-{
-    return G.progDataFolder + QStringLiteral("タイム回数データ.txt");
-}
-
-void loadStandardsTable(const QString& path)
-{
-    // The whole file is parsed before any array changes, so a bad file
-    // leaves the arrays as they were.
-    applyStandardsTable(parseStandardsTable(readDataFileText(path), path));
-}
-
 namespace Main1 {
 
 void LoadSettings()
@@ -155,21 +80,17 @@ void LoadSettings()
         G.dataRoot = devDataRoot(programFolder);
 
     {
-        ItemReader in = ItemReader::open(G.dataRoot + QStringLiteral("共通データ.txt"));
-        G.schoolYearStartMonth = in.next();
-        const QString item2 = in.nextText();
-        G.showFlag2Learners = in.next();
-        in.next(); // item 4 has no effect
-        in.next(); // item 5: the older revision's key-file folder, read by its teacher panel
-        const Var item6 = in.next();
-        for (int item = 7; item <= 10; ++item)
-            in.next();
+        const CommonSettings common = readCommonSettings(G.dataRoot);
+        G.schoolYearStartMonth = common.value(kCommonSchoolYearStartMonth);
+        G.showFlag2Learners = common.value(kCommonShowFlag2Learners);
+        // Item 4 has no effect; item 5 is the older revision's key-file
+        // folder, which its teacher panel reads itself.
         if (!edition().older())
             // As read: an unquoted 0123 is the number 123, and "123" is what
             // the teacher types (a "0" typed on the step menu leaves it).
-            G.teacherPassword = item6;
+            G.teacherPassword = common.value(kCommonTeacherPassword);
         QString code;
-        splitSiteCode(item2, code, G.siteText);
+        splitSiteCode(common.text(kCommonSite), code, G.siteText);
         G.siteCode = code.isEmpty() ? Var() : Var(code);
     }
 
