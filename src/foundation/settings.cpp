@@ -10,6 +10,7 @@
 #include "platform/textfile.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 // The product line's name; a path holding it is never a development folder.
@@ -63,6 +64,35 @@ QString devDataRoot(const QString& programFolder)
     return programFolder.left(first + 1) + kDevDataPath;
 }
 
+namespace {
+// Item 1 of the path file, the data root, is the start of every other data
+// file's path.  A damaged or mistyped one is the path file's fault, and the
+// message says so rather than name a common-settings file that was never
+// there.  A data root that is a folder is taken as it stands.
+void checkDataRoot(const ItemReader& in, const QString& root)
+{
+    const QString what = QStringLiteral("1番目の項目（データフォルダの場所）");
+    for (const QChar c : root) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            in.fail(what + QStringLiteral("に制御文字があります。ファイルが壊れているかもしれません。"
+                                          "データフォルダの場所を書き直してください。"));
+    }
+    if (root.isEmpty())
+        in.fail(what + QStringLiteral("が空です。データフォルダの場所を「/」で終えて書いてください。"));
+    if (!root.endsWith(u'/'))
+        in.fail(what + QStringLiteral("「%1」が「/」で終わっていません。末尾に「/」を付けてください。")
+                           .arg(root));
+    QString folder = root;
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    const QFileInfo info(folder);
+    if (!info.exists())
+        in.fail(what + QStringLiteral("に書かれたフォルダ「%1」がありません。").arg(root));
+    if (!info.isDir())
+        in.fail(what + QStringLiteral("「%1」はフォルダではありません。").arg(root));
+}
+}
+
 namespace Main1 {
 
 void LoadSettings()
@@ -73,6 +103,9 @@ void LoadSettings()
     {
         ItemReader in = ItemReader::open(QDir::cleanPath(G.appPathSlash + QStringLiteral("../パスデータ.txt")));
         G.dataRoot = in.nextText();
+        // A development folder has its data root of its own.
+        if (G.devFolderMode != 1)
+            checkDataRoot(in, G.dataRoot);
         for (int item = 2; item <= 10; ++item)
             in.next();
     }

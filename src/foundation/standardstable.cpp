@@ -81,13 +81,22 @@ void readItems(const QString& text, const QString& path, StandardsTable* typed, 
             in.fail(QStringLiteral("行が多すぎます（見出しと段階1～%1の%2行までです）。").arg(kMaxStep).arg(kStepSlots));
         }
         QStringList shown, asRead;
-        for (int column = 1; column <= kStandardsItems; ++column) {
-            QString characters;
-            const Var item = in.next(&characters);
+        int column = 0;
+        try {
+            for (column = 1; column <= kStandardsItems; ++column) {
+                QString characters;
+                const Var item = in.next(&characters);
+                if (typed)
+                    takeItem(in, *typed, r, column, item);
+                shown << item.toText();
+                asRead << characters;
+            }
+        } catch (const DataFileError& e) {
+            // The loader's refusal names the column the teacher has to
+            // look at.
             if (typed)
-                takeItem(in, *typed, r, column, item);
-            shown << item.toText();
-            asRead << characters;
+                throw e.inField(standardsColumnName(column));
+            throw;
         }
         if (file && r > 0) {
             file->rows.push_back(shown);

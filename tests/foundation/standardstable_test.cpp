@@ -42,13 +42,14 @@ TEST_F(StandardsTableReading, TheLoaderRefusesWhatTheEditorStillShows)
         const char* loaderRefusal;   // nullptr: the loader takes it
         int refusedLine;
         int refusedItem;
+        const char* refusedColumn;   // as the message names it
     } cases[] = {
-        {"an ordinary table", {ordinary, QStringLiteral("\"70\",100,200,6,2,,,7,1,,,")}, nullptr, 0, 0},
+        {"an ordinary table", {ordinary, QStringLiteral("\"70\",100,200,6,2,,,7,1,,,")}, nullptr, 0, 0, ""},
         {"a pass time past 32 bits", {ordinary, QStringLiteral("60,3000000000,100,5,1.5,,,7,1,,,")},
-         "数値が大きすぎます", 3, 2},
-        {"target plays past 16 bits", {QStringLiteral("60,90,100,40000,1.5,,,7,1,,,")}, "-32768～32767", 2, 4},
-        {"a window of more days than any calendar", {QStringLiteral("60,90,100,5,1.5,,,7,1e12,,,")}, "日数 1000000000000 が大きすぎます", 2, 9},
-        {"one step line more than the arrays hold", tooMany, "行が多すぎます", kStepSlots + 1, 1},
+         "数値が大きすぎます", 3, 2, "2列目「最低Time」"},
+        {"target plays past 16 bits", {QStringLiteral("60,90,100,40000,1.5,,,7,1,,,")}, "-32768～32767", 2, 4, "4列目「ｸﾘｱ回数」"},
+        {"a window of more days than any calendar", {QStringLiteral("60,90,100,5,1.5,,,7,1e12,,,")}, "日数 1000000000000 が大きすぎます", 2, 9, "9列目「禁期間」"},
+        {"one step line more than the arrays hold", tooMany, "行が多すぎます", kStepSlots + 1, 1, ""},
     };
     for (const Case& c : cases) {
         const QString text = table(c.lines);
@@ -60,6 +61,7 @@ TEST_F(StandardsTableReading, TheLoaderRefusesWhatTheEditorStillShows)
                 EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.loaderRefusal))) << c.what << ": " << e.message().toStdString();
                 EXPECT_EQ(e.line(), c.refusedLine) << c.what;
                 EXPECT_EQ(e.item(), c.refusedItem) << c.what;
+                EXPECT_EQ(e.field(), QString::fromUtf8(c.refusedColumn)) << c.what;
             }
         } else {
             const StandardsTable t = parseStandardsTable(text, path);
