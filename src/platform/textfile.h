@@ -82,6 +82,11 @@ public:
     qint32 nextInt32();
     qint16 nextInt16();
     float nextSingle();
+    // The same conversions of an item already read: a value out of range
+    // throws DataFileError for the last item read.
+    qint32 toInt32(const Var& v) const;
+    qint16 toInt16(const Var& v) const;
+    float toSingle(const Var& v) const;
     // A text item: its characters as they stand, quoted or not, so an
     // unquoted 00012 stays "00012".
     QString nextText();
