@@ -64,6 +64,8 @@ void DistributionPanel::readGradeFile()
 {
     ++reads_;
     counted_.reset();
+    lines_.clear();
+    shownStep_ = -1;
     counts_ = DistributionCounter();
     try {
         GradeFile f = OpenGradeFile(GradeFileReadOnly);
@@ -114,14 +116,24 @@ void DistributionPanel::rebuild(int step)
     const std::optional<FileState> now = stateAtPath();
     if (!counted_ || !now || *now != *counted_)
         readGradeFile();
-    QStringList all, best;
-    if (readError_.isEmpty()) {
-        const ResultDistribution d = counts_.of(step);
-        all = allResultsLines(d);
-        best = bestResultsLines(d);
-    } else {
-        all = best = QStringList{QStringLiteral("成績ファイルを読めません。"), readError_};
+    if (!readError_.isEmpty()) {
+        const QStringList failed{QStringLiteral("成績ファイルを読めません。"), readError_};
+        show(List3, failed);
+        show(List4, failed);
+        shownStep_ = -1;
+        return;
     }
-    show(List3, all);
-    show(List4, best);
+    auto [at, added] = lines_.try_emplace(step);
+    // A key that leaves the row, and so the step, as it was changes nothing,
+    // while the lists still hold what was put there.
+    if (step == shownStep_ && List3->count() == at->second.first.size()
+        && List4->count() == at->second.second.size())
+        return;
+    if (added) {
+        const ResultDistribution d = counts_.of(step);
+        at->second = {allResultsLines(d), bestResultsLines(d)};
+    }
+    show(List3, at->second.first);
+    show(List4, at->second.second);
+    shownStep_ = step;
 }

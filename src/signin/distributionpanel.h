@@ -6,6 +6,8 @@
 
 #include <QFrame>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 class QLabel;
 class QListWidget;
@@ -48,4 +50,8 @@ private:
     std::optional<FileState> counted_;   // the file the counts are of
     QString readError_;                  // why the last read failed
     qint64 reads_ = 0;
+    // The two lists' lines of each step shown since the last read: a key
+    // that comes back to a step shows them without building them again.
+    std::unordered_map<int, std::pair<QStringList, QStringList>> lines_;
+    int shownStep_ = -1;                 // whose lines the lists hold; -1: none
 };
