@@ -3,7 +3,7 @@
 // filter and four display modes.  The learner picks a name and confirms
 // with "O.K.", which opens the step menu; "Parvixへ(0)" leaves for the
 // launcher.  The form is loaded afresh for every visit.
-#include "roster.h"
+#include "learnerlist.h"
 #include "platform/forms.h"
 
 #include <QStringList>
@@ -42,7 +42,7 @@ public:
 
     int displayMode = 0;
 
-    // Reads the roster and rebuilds the lists (see roster.h).
+    // Reads the roster and rebuilds the lists (see learnerlist.h).
     void 名簿表示();
 
     // Event handlers.
