@@ -4,7 +4,6 @@
 #include "listings.h"
 #include "seisekitime1.h"
 #include "sortedlist.h"
-#include "twips.h"
 #include "foundation/helpers.h"
 #include "foundation/rosterfile.h"
 #include "foundation/state.h"
@@ -13,6 +12,7 @@
 #include "platform/fonts.h"
 #include "platform/services.h"
 #include "platform/surface.h"
+#include "platform/twips.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -6,7 +6,6 @@
 #include "linetext.h"
 #include "sortedlist.h"
 #include "teacherpanel.h"
-#include "twips.h"
 #include "foundation/edition.h"
 #include "foundation/helpers.h"
 #include "foundation/state.h"
@@ -15,6 +14,7 @@
 #include "platform/fonts.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
+#include "platform/twips.h"
 
 #include <QComboBox>
 #include <QEvent>
