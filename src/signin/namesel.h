@@ -4,6 +4,7 @@
 // with "O.K.", which opens the step menu; "Parvixへ(0)" leaves for the
 // launcher.  The form is loaded afresh for every visit.
 #include "learnerlist.h"
+#include "foundation/formnames.h"
 #include "platform/forms.h"
 
 #include <QStringList>
@@ -18,7 +19,7 @@ class QRadioButton;
 class namesel : public Form {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "namesel";
+    static constexpr const char* kName = FormName::namesel;
     namesel();
 
     QLabel* Label4 = nullptr;        // the edition's title; a click opens the about box

@@ -574,7 +574,7 @@ void seisekitime1::onActivate()
     Option1[2]->setText(QStringLiteral("本日順"));
 
     // 6.
-    Forms::unload(QStringLiteral("namesel"));
+    Forms::unload(FormName::namesel);
     Main1::CountPlays();
 
     // 7. Plays today over all steps.
@@ -771,7 +771,7 @@ void seisekitime1::Label3_Click(int index)
 void seisekitime1::Command1_Click()
 {
     HandlerScope running(this);
-    if (!Forms::isRegistered(QStringLiteral("namesel"))) {
+    if (!Forms::isRegistered(FormName::namesel)) {
         msgBox(QStringLiteral("名前を選ぶ画面が見つかりません。"));
         return;
     }
@@ -779,14 +779,14 @@ void seisekitime1::Command1_Click()
     yieldToEvents();
     if (unloaded_)
         return;
-    Forms::show(QStringLiteral("namesel"));
+    Forms::show(FormName::namesel);
     yieldToEvents();
 }
 
 void seisekitime1::Command27_Click()
 {
     HandlerScope running(this);
-    Forms::show(QStringLiteral("FormPrint0"));
+    Forms::show(FormName::FormPrint0);
 }
 
 // --- Teacher panel ---------------------------------------------------------
@@ -851,7 +851,7 @@ void seisekitime1::Command10_Click(int index)
 
 void seisekitime1::openTool(int index)
 {
-    Forms::show(index == 0 ? QStringLiteral("FrmData") : QStringLiteral("FrmTimeData"));
+    Forms::show(index == 0 ? FormName::FrmData : FormName::FrmTimeData);
     Forms::unload(this);
 }
 

@@ -3,6 +3,7 @@
 // counts, points, listing and target; starting a step by button, name or
 // key; the listings and rankings; the over-practice lock; the teacher's
 // password panel.  Loaded afresh for every visit.
+#include "foundation/formnames.h"
 #include "platform/forms.h"
 #include "platform/variant.h"
 
@@ -27,7 +28,7 @@ struct GradeRecord;
 class seisekitime1 : public Form {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "seisekitime1";
+    static constexpr const char* kName = FormName::seisekitime1;
     seisekitime1();
     ~seisekitime1() override;
 
