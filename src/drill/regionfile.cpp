@@ -5,21 +5,33 @@
 #include <cmath>
 
 namespace {
+bool isGroup(const Var& item)
+{
+    const double g = item.toDouble();
+    return item.isNumber() && g == std::floor(g) && g >= 0 && g <= kMaxRegionGroup;
+}
+
 RegionTable parse(ItemReader& r)
 {
     RegionTable t;
     int i = 0;
     while (!r.atEnd()) {
         ++i;
-        Var item = r.next();
+        QString groupText;
+        const Var item = r.next(&groupText);
         const int firstLine = r.line();
         if (i > kRegionFileMaxRegions)
             r.fail(QStringLiteral("地域は%1までです（%2番目の地域があります）。").arg(kRegionFileMaxRegions).arg(i));
-        const double g = item.toDouble();
-        if (!item.isNumber() || g != std::floor(g) || g < 0 || g > kMaxRegionGroup)
+        if (!isGroup(item)) {
+            // The group is read as a number: in quotes it is a text, however
+            // right the number inside.
+            if (r.quoted() && isGroup(ItemReader::unquotedValue(groupText)))
+                r.fail(QStringLiteral("%1番目の地域のグループ「\"%2\"」は「\"」で囲まずに %3 と書いてください。")
+                           .arg(i).arg(groupText).arg(groupText.trimmed()));
             r.fail(QStringLiteral("%1番目の地域のグループ「%2」は0～%3の整数でなければなりません。")
                        .arg(i).arg(item.toText()).arg(kMaxRegionGroup));
-        t.group[i] = int(g);
+        }
+        t.group[i] = int(item.toDouble());
         Var* fields[5] = {&t.names[i], &t.secondNames[i], &t.x[i], &t.y[i], &t.extra[i]};
         for (int k = 0; k < 5; ++k) {
             if (r.atEnd())

@@ -63,16 +63,21 @@ void MergeSortRange(qint16 lo, qint16 hi, qint32* keys, qint32* keyWork, Var* it
     }
 }
 
-void StableKeyOrder(const qint32* keys, int n, int* order, bool reverseInput)
+namespace {
+// LSD radix sort over the bytes of the key (sign bit flipped so that
+// unsigned order is signed order); each pass is stable, so equal keys keep
+// the order they came in.  A byte that every key shares is skipped.  The
+// work space is kept between calls: the rankings sort many arrays of the
+// same length.
+template <class Key, class U>
+void stableKeyOrder(const Key* keys, int n, int* order, bool reverseInput)
 {
+    static_assert(sizeof(Key) == sizeof(U));
+    constexpr int kBytes = int(sizeof(U));
+    constexpr U kSign = U(1) << (8 * kBytes - 1);
     if (n <= 0)
         return;
-    // LSD radix sort over the four bytes of the key (sign bit flipped so
-    // that unsigned order is signed order); each pass is stable, so equal
-    // keys keep the order they came in.  A byte that every key shares is
-    // skipped.  The work space is kept between calls: the rankings sort
-    // many arrays of the same length.
-    thread_local std::vector<quint32> kBuf, kTmpBuf;
+    thread_local std::vector<U> kBuf, kTmpBuf;
     thread_local std::vector<int> idxBuf, idxTmpBuf;
     for (auto* v : {&kBuf, &kTmpBuf})
         if (v->size() < size_t(n))
@@ -80,22 +85,20 @@ void StableKeyOrder(const qint32* keys, int n, int* order, bool reverseInput)
     for (auto* v : {&idxBuf, &idxTmpBuf})
         if (v->size() < size_t(n))
             v->resize(size_t(n));
-    quint32* k = kBuf.data();
-    quint32* kTmp = kTmpBuf.data();
+    U* k = kBuf.data();
+    U* kTmp = kTmpBuf.data();
     int* idx = idxBuf.data();
     int* idxTmp = idxTmpBuf.data();
-    int counts[4][256] = {};
+    int counts[kBytes][256] = {};
     for (int i = 0; i < n; ++i) {
         const int at = reverseInput ? n - 1 - i : i;
-        const quint32 u = quint32(keys[at]) ^ 0x80000000u;
+        const U u = U(keys[at]) ^ kSign;
         k[i] = u;
         idx[i] = at;
-        ++counts[0][u & 0xFF];
-        ++counts[1][(u >> 8) & 0xFF];
-        ++counts[2][(u >> 16) & 0xFF];
-        ++counts[3][u >> 24];
+        for (int b = 0; b < kBytes; ++b)
+            ++counts[b][(u >> (8 * b)) & 0xFF];
     }
-    for (int b = 0; b < 4; ++b) {
+    for (int b = 0; b < kBytes; ++b) {
         int* c = counts[b];
         const int shift = 8 * b;
         if (c[(k[0] >> shift) & 0xFF] == n)
@@ -107,7 +110,7 @@ void StableKeyOrder(const qint32* keys, int n, int* order, bool reverseInput)
             sum += here;
         }
         for (int i = 0; i < n; ++i) {
-            const quint32 u = k[i];
+            const U u = k[i];
             const int to = c[(u >> shift) & 0xFF]++;
             kTmp[to] = u;
             idxTmp[to] = idx[i];
@@ -116,6 +119,17 @@ void StableKeyOrder(const qint32* keys, int n, int* order, bool reverseInput)
         std::swap(idx, idxTmp);
     }
     std::copy(idx, idx + n, order);
+}
+}
+
+void StableKeyOrder(const qint32* keys, int n, int* order, bool reverseInput)
+{
+    stableKeyOrder<qint32, quint32>(keys, n, order, reverseInput);
+}
+
+void StableKeyOrder(const qint64* keys, int n, int* order, bool reverseInput)
+{
+    stableKeyOrder<qint64, quint64>(keys, n, order, reverseInput);
 }
 
 namespace {
@@ -209,11 +223,14 @@ void StartDrill()
 
 int minutesSinceSignIn(double secondsNow, int startSeconds)
 {
-    double s = secondsNow - startSeconds;
-    // The sign-in time is rounded to the nearest second, so a sign-in of
-    // less than a second ago may lie ahead of the clock: that is no day
-    // gone by, it reads 0.  Only a start further ahead lies before midnight.
-    if (s <= -1)
+    // The seconds gone by, rounded down, in whole minutes with the
+    // remainder dropped.  A start less than a minute ahead of the clock (a
+    // sign-in time rounded up to the next second, a clock set back a
+    // little) thus reads 0; only a start a minute or more ahead, whose
+    // count would be below zero, lies before midnight and counts on past
+    // it.
+    double s = std::floor(secondsNow - startSeconds);
+    if (s <= -60)
         s += 86400;
-    return std::max(0, int(std::floor(s))) / 60;
+    return std::max(0, int(s)) / 60;
 }

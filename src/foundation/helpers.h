@@ -31,6 +31,7 @@ void MergeSortRange(qint16 lo, qint16 hi, qint32* keys, qint32* keyWork, Var* it
 // order[0..n−1]; equal keys keep their input order, or with reverseInput
 // come in the reverse of it.  A radix sort: linear in n.
 void StableKeyOrder(const qint32* keys, int n, int* order, bool reverseInput = false);
+void StableKeyOrder(const qint64* keys, int n, int* order, bool reverseInput = false);
 
 // Waits ms milliseconds while the event loop keeps running: timers tick,
 // and clicks and keys are held until the waiting handler is done
@@ -55,7 +56,7 @@ void StartDrill();
 }
 
 // Whole minutes since sign-in at `secondsNow`, for a sign-in at
-// `startSeconds` (both seconds since midnight); a sign-in before midnight
-// counts on past it, and one rounded up to a second still ahead of the
-// clock reads 0.  The drill's header and the step menu show it.
+// `startSeconds` (both seconds since midnight); a start less than a minute
+// ahead of the clock reads 0, one further ahead was before midnight and
+// counts on past it.  The drill's header and the step menu show it.
 int minutesSinceSignIn(double secondsNow, int startSeconds);

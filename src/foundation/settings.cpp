@@ -8,6 +8,7 @@
 #include "platform/textfile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <cmath>
 #include <limits>
 
@@ -63,6 +64,21 @@ QString devDataRoot(const QString& programFolder)
     return programFolder.left(first + 1) + kDevDataPath;
 }
 
+QStringList standardsColumnCaptions()
+{
+    return {QStringLiteral("目標Time"), QStringLiteral("最低Time"), QStringLiteral("ｸﾘｱﾎﾟｲﾝﾄ"),
+            QStringLiteral("ｸﾘｱ回数"),  QStringLiteral("ﾎﾟｲﾝﾄ倍率"), QStringLiteral("禁回"),
+            QStringLiteral("禁点"),     QStringLiteral("判期間"),   QStringLiteral("禁期間")};
+}
+
+QString standardsColumnName(int column)
+{
+    const QStringList captions = standardsColumnCaptions();
+    if (column >= 1 && column <= captions.size())
+        return QStringLiteral("%1列目「%2」").arg(column).arg(captions[column - 1]);
+    return QStringLiteral("%1列目").arg(column);
+}
+
 namespace {
 // A window of days reaches back from now over dates: more days than any
 // calendar holds is no window but a mistake in the file.
@@ -85,24 +101,42 @@ StandardsTable parseStandardsTable(const QString& text, const QString& pathForMe
             in.next();
             in.fail(QStringLiteral("行が多すぎます（見出しと段階1～%1の%2行までです）。").arg(kMaxStep).arg(kStepSlots));
         }
-        t.passTimeA[r] = in.nextInt32();
-        t.passTimeB[r] = in.nextInt32();
-        // Five times the lowest pass time is the drill's time limit.
-        if (qint64(t.passTimeB[r]) * 5 > std::numeric_limits<qint32>::max()
-            || qint64(t.passTimeB[r]) * 5 < std::numeric_limits<qint32>::min())
-            in.fail(QStringLiteral("最低タイム %1 が大きすぎます（その5倍が制限時間です）。").arg(t.passTimeB[r]));
-        t.targetPoints[r] = in.nextInt32();
-        t.targetPlays[r] = in.nextInt16();
-        t.pointRate[r] = in.nextSingle();
-        t.overdoPlayLimit[r] = in.next();
-        t.overdoPointLimit[r] = in.next();
-        t.passJudgeDays[r] = in.next();
-        checkDays(in, t.passJudgeDays[r]);
-        t.overdoJudgeDays[r] = in.next();
-        checkDays(in, t.overdoJudgeDays[r]);
-        t.standardsSpare10[r] = in.next();
-        t.standardsSpare11[r] = in.next();
-        t.standardsSpare12[r] = in.next();
+        // A refusal names the column the teacher has to look at.
+        int column = 0;
+        try {
+            column = 1;
+            t.passTimeA[r] = in.nextInt32();
+            column = 2;
+            t.passTimeB[r] = in.nextInt32();
+            // Five times the lowest pass time is the drill's time limit.
+            if (qint64(t.passTimeB[r]) * 5 > std::numeric_limits<qint32>::max()
+                || qint64(t.passTimeB[r]) * 5 < std::numeric_limits<qint32>::min())
+                in.fail(QStringLiteral("最低タイム %1 が大きすぎます（その5倍が制限時間です）。").arg(t.passTimeB[r]));
+            column = 3;
+            t.targetPoints[r] = in.nextInt32();
+            column = 4;
+            t.targetPlays[r] = in.nextInt16();
+            column = 5;
+            t.pointRate[r] = in.nextSingle();
+            column = 6;
+            t.overdoPlayLimit[r] = in.next();
+            column = 7;
+            t.overdoPointLimit[r] = in.next();
+            column = 8;
+            t.passJudgeDays[r] = in.next();
+            checkDays(in, t.passJudgeDays[r]);
+            column = 9;
+            t.overdoJudgeDays[r] = in.next();
+            checkDays(in, t.overdoJudgeDays[r]);
+            column = 10;
+            t.standardsSpare10[r] = in.next();
+            column = 11;
+            t.standardsSpare11[r] = in.next();
+            column = 12;
+            t.standardsSpare12[r] = in.next();
+        } catch (const DataFileError& e) {
+            throw e.inField(standardsColumnName(column));
+        }
     }
     t.lines = r + 1;
     return t;
@@ -138,6 +172,35 @@ void loadStandardsTable(const QString& path)
     applyStandardsTable(parseStandardsTable(readDataFileText(path), path));
 }
 
+namespace {
+// Item 1 of the path file, the data root, is the start of every other data
+// file's path.  A damaged or mistyped one is the path file's fault, and the
+// message says so rather than name a common-settings file that was never
+// there.  A data root that is a folder is taken as it stands.
+void checkDataRoot(const ItemReader& in, const QString& root)
+{
+    const QString what = QStringLiteral("1番目の項目（データフォルダの場所）");
+    for (const QChar c : root) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            in.fail(what + QStringLiteral("に制御文字があります。ファイルが壊れているかもしれません。"
+                                          "データフォルダの場所を書き直してください。"));
+    }
+    if (root.isEmpty())
+        in.fail(what + QStringLiteral("が空です。データフォルダの場所を「/」で終えて書いてください。"));
+    if (!root.endsWith(u'/'))
+        in.fail(what + QStringLiteral("「%1」が「/」で終わっていません。末尾に「/」を付けてください。")
+                           .arg(root));
+    QString folder = root;
+    while (folder.size() > 1 && folder.endsWith(u'/'))
+        folder.chop(1);
+    const QFileInfo info(folder);
+    if (!info.exists())
+        in.fail(what + QStringLiteral("に書かれたフォルダ「%1」がありません。").arg(root));
+    if (!info.isDir())
+        in.fail(what + QStringLiteral("「%1」はフォルダではありません。").arg(root));
+}
+}
+
 namespace Main1 {
 
 void LoadSettings()
@@ -148,6 +211,9 @@ void LoadSettings()
     {
         ItemReader in = ItemReader::open(QDir::cleanPath(G.appPathSlash + QStringLiteral("../パスデータ.txt")));
         G.dataRoot = in.nextText();
+        // A development folder has its data root of its own.
+        if (G.devFolderMode != 1)
+            checkDataRoot(in, G.dataRoot);
         for (int item = 2; item <= 10; ++item)
             in.next();
     }

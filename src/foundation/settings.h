@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace Main1 {
@@ -44,6 +45,11 @@ struct StandardsTable {
     std::array<Var, kStepSlots> standardsSpare11;
     std::array<Var, kStepSlots> standardsSpare12;
 };
+// The captions of the standards table's first nine columns, in order, as
+// its caption line holds them; the last three columns have none.
+QStringList standardsColumnCaptions();
+// A column (from 1) in words for messages: "2列目「最低Time」".
+QString standardsColumnName(int column);
 // The one parse of the standards table, from its text: twelve items a line,
 // items 1 to 5 as their types.  Throws DataFileError naming the line (and
 // pathForMessages) for a table the arrays cannot take.

@@ -220,6 +220,11 @@ struct SharedState {
     // The last report of roster lines that could not be read, so that the
     // sign-in form shows one report once per run and not at every rebuild.
     QString rosterProblemsShown;
+    // The report that the graph's learner list has told in this session,
+    // from sign-in until the learner leaves the step menu for the sign-in
+    // form, so that "個人ﾀｲﾑ" tells it once a session and not at every visit
+    // of the menu.
+    QString graphRosterProblemsTold;
 
     // --- Sound state ---
     // (c, 0) keyword of category c, (c, 1..20) wave names, (c, 21) the count as text.

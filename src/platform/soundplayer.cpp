@@ -67,6 +67,12 @@ QString convert(const SDL_AudioSpec& from, const Uint8* data, Uint32 length, con
     const int rc = SDL_BuildAudioCVT(&cvt, from.format, from.channels, from.freq, to.format, to.channels, to.freq);
     if (rc < 0)
         return sdlError();
+    // A data chunk of no bytes converts to nothing (and SDL may hand over
+    // no buffer at all for it).
+    if (length == 0) {
+        out.clear();
+        return QString();
+    }
     out.assign(size_t(length) * size_t(cvt.len_mult > 0 ? cvt.len_mult : 1), 0);
     std::memcpy(out.data(), data, length);
     if (rc == 0) {
@@ -103,6 +109,9 @@ QString playWaveFile(const QString& path)
     SDL_FreeWAV(data);
     if (!convError.isEmpty())
         return QStringLiteral("音声ファイルを再生できません（%1）：%2").arg(shown, convError);
+    // A wave without samples is silence that has already ended.
+    if (samples.empty())
+        return QString();
 
     SDL_ClearQueuedAudio(o.device);
     if (SDL_QueueAudio(o.device, samples.data(), Uint32(samples.size())) != 0)

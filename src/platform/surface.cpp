@@ -133,6 +133,37 @@ QRectF DrawSurface::reach() const
     return QRectF(-kReach, -kReach, width() / tpp + 2 * kReach, height() / tpp + 2 * kReach);
 }
 
+void DrawSurface::setClip(const QRectF& area)
+{
+    clip_ = area.normalized();
+}
+
+void DrawSurface::clearClip()
+{
+    clip_.reset();
+}
+
+std::optional<QRectF> DrawSurface::deviceClip() const
+{
+    if (!clip_)
+        return std::nullopt;
+    const double tpp = twipsPerPixel();
+    return QRectF(clip_->topLeft() / tpp, clip_->bottomRight() / tpp);
+}
+
+void DrawSurface::paintClipped(PaintOp op)
+{
+    if (const std::optional<QRectF> c = deviceClip()) {
+        op = [area = *c, inner = std::move(op)](QPainter& p) {
+            p.save();
+            p.setClipRect(area);
+            inner(p);
+            p.restore();
+        };
+    }
+    paint(op);
+}
+
 double DrawSurface::textWidth(const QString& text) const
 {
     const TextFont tf = textFont();
@@ -162,12 +193,16 @@ void DrawSurface::print(const QString& text)
     const double tpp = twipsPerPixel();
     const QPointF at(currentX_ / tpp, currentY_ / tpp);
     setCurrent(0, currentY_ + textHeight(text));
-    // Text that starts out of reach is out of sight.
+    // Text that starts out of reach is out of sight, and so is text wholly
+    // outside the clip.
     if (!isFinite(at) || !reach().contains(at))
+        return;
+    if (const std::optional<QRectF> c = deviceClip();
+        c && !c->intersects(QRectF(at, QSizeF(textWidth(text), textHeight(text)) / tpp)))
         return;
     const TextFont tf = textFont();
     const QColor colour = colorRef(foreColor_);
-    paint([=](QPainter& p) {
+    paintClipped([=](QPainter& p) {
         QFont f = tf.font;
         if (!p.testRenderHint(QPainter::TextAntialiasing))
             f.setStyleStrategy(QFont::NoAntialias);
@@ -191,11 +226,16 @@ void DrawSurface::line(double x1, double y1, double x2, double y2, quint32 bgr)
     QPointF a(x1 / tpp, y1 / tpp);
     QPointF b(x2 / tpp, y2 / tpp);
     setCurrent(x2, y2);
-    if (!clipLine(a, b, reach()))
-        return;
     const int w = drawWidth_;
+    // Only the part that can show is kept: within reach, and within the
+    // clip widened by the pen (the painter cuts the pen's edge).
+    QRectF keep = reach();
+    if (const std::optional<QRectF> c = deviceClip())
+        keep = keep.intersected(c->adjusted(-w, -w, w, w));
+    if (keep.isEmpty() || !clipLine(a, b, keep))
+        return;
     const QColor colour = colorRef(bgr);
-    paint([=](QPainter& p) {
+    paintClipped([=](QPainter& p) {
         // Wide lines end round, as the runtime's do; a one-pixel line covers
         // both of its end pixels.
         p.setPen(QPen(colour, w, Qt::SolidLine, w > 1 ? Qt::RoundCap : Qt::SquareCap, Qt::RoundJoin));
@@ -212,8 +252,11 @@ void DrawSurface::pset(double x, double y, quint32 bgr)
     if (!isFinite(at) || !reach().contains(at))
         return;
     const int w = drawWidth_;
+    if (const std::optional<QRectF> c = deviceClip();
+        c && !c->intersects(QRectF(at.x() - w, at.y() - w, 2.0 * w, 2.0 * w)))
+        return;
     const QColor colour = colorRef(bgr);
-    paint([=](QPainter& p) {
+    paintClipped([=](QPainter& p) {
         const int type = p.device() ? p.device()->devType() : 0;
         if (type == QInternal::Image || type == QInternal::Widget || type == QInternal::Pixmap) {
             fillDot(p, at, w, colour);

@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPainter;
 struct PrintTarget;
@@ -73,6 +74,12 @@ public:
     // A dot as wide as the draw width, centred on (x, y).
     void pset(double x, double y, quint32 bgr);
 
+    // Cuts everything drawn from now on (lines, dots and text) to `area`, in
+    // twips: what falls outside it is not drawn.  clearClip() draws
+    // everywhere again.
+    void setClip(const QRectF& area);
+    void clearClip();
+
     // Clears the drawing to the background and puts the current position at
     // (0, 0).  On the printer this discards what is drawn on the current page.
     virtual void clear() = 0;
@@ -112,6 +119,10 @@ private:
         double scale = 1;
     };
     TextFont textFont() const;
+    // Hands `op` to paint(), cut to the clip when one is set.
+    void paintClipped(PaintOp op);
+    // The clip in device pixels, when one is set.
+    std::optional<QRectF> deviceClip() const;
 
     QString fontName_;
     double fontSize_ = 9;
@@ -120,6 +131,7 @@ private:
     quint32 foreColor_ = 0x00000000;
     double currentX_ = 0;
     double currentY_ = 0;
+    std::optional<QRectF> clip_;   // twips
 };
 
 // A picture box that keeps its drawing: an image of its own size, painted

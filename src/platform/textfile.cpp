@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QRegularExpression>
+#include <QStringList>
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 #include <cmath>
@@ -24,11 +25,23 @@ DataFileError::DataFileError(const QString& path, const QString& reason, int lin
 {
 }
 
+DataFileError DataFileError::inField(const QString& field) const
+{
+    DataFileError e(*this);
+    e.field_ = field;
+    return e;
+}
+
 QString DataFileError::message() const
 {
     QString m = QStringLiteral("ファイル「%1」を読み込めません。\r\n").arg(QDir::toNativeSeparators(path_));
+    QStringList where;
     if (line_ > 0)
-        m += QStringLiteral("%1行目: ").arg(line_);
+        where << QStringLiteral("%1行目").arg(line_);
+    if (!field_.isEmpty())
+        where << field_;
+    if (!where.isEmpty())
+        m += where.join(QStringLiteral("、")) + QStringLiteral(": ");
     return m + reason_;
 }
 
@@ -305,7 +318,8 @@ Var ItemReader::next(QString* asText)
     itemLine_ = curLine_;
     itemOnLine_ = ++itemsOnLine_;
     Var value;
-    if (pos_ < text_.size() && text_[pos_] == u'"') {
+    quoted_ = pos_ < text_.size() && text_[pos_] == u'"';
+    if (quoted_) {
         const qsizetype close = text_.indexOf(u'"', pos_ + 1);
         const qsizetype end = close < 0 ? text_.size() : close;
         const QString s = text_.mid(pos_ + 1, end - pos_ - 1);
@@ -325,13 +339,7 @@ Var ItemReader::next(QString* asText)
         pos_ = end;
         if (asText)
             *asText = s;
-        static const QRegularExpression numeric(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
-        if (s.isEmpty())
-            value = Var();
-        else if (numeric.match(s).hasMatch())
-            value = Var(s.toDouble());
-        else
-            value = Var(s);
+        value = unquotedValue(s);
     }
     lastItemEndLine_ = curLine_;
     // Consume the separator: a comma, or one line end (CR LF, CR or LF).
@@ -350,6 +358,17 @@ Var ItemReader::next(QString* asText)
         }
     }
     return value;
+}
+
+Var ItemReader::unquotedValue(const QString& characters)
+{
+    static const QRegularExpression numeric(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
+    const QString s = characters.trimmed();
+    if (s.isEmpty())
+        return Var();
+    if (numeric.match(s).hasMatch())
+        return Var(s.toDouble());
+    return Var(s);
 }
 
 namespace {

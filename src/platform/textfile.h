@@ -19,13 +19,17 @@ public:
     int line() const { return line_; }
     // The item's place on its line (from 1), 0 when no item is meant.
     int item() const { return item_; }
+    // The same error, with the field it concerns named in words (a column
+    // and its caption); the message puts it after the line.
+    DataFileError inField(const QString& field) const;
+    QString field() const { return field_; }
     // "ファイル「…」を読み込めません。" with the line and the reason.
     QString message() const;
     // Same text, for files that were being written.
     QString writeMessage() const;
 
 private:
-    QString path_, reason_;
+    QString path_, reason_, field_;
     int line_;
     int item_;
 };
@@ -82,6 +86,10 @@ public:
     // A text item: its characters as they stand, quoted or not, so an
     // unquoted 00012 stays "00012".
     QString nextText();
+    // Whether the last item read stood in double quotes.
+    bool quoted() const { return quoted_; }
+    // The value that the characters s have as an item without quotes.
+    static Var unquotedValue(const QString& s);
 
     // Line (from 1) on which the last item read starts, and its place on
     // that line (from 1).
@@ -105,6 +113,7 @@ private:
     int itemOnLine_ = 0;
     int itemsOnLine_ = 0;
     bool afterComma_ = false;
+    bool quoted_ = false;
     void skipBlanks();
 };
 

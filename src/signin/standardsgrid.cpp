@@ -6,9 +6,7 @@
 
 QStringList standardsCaptions()
 {
-    return {QStringLiteral("目標Time"), QStringLiteral("最低Time"), QStringLiteral("ｸﾘｱﾎﾟｲﾝﾄ"),
-            QStringLiteral("ｸﾘｱ回数"),  QStringLiteral("ﾎﾟｲﾝﾄ倍率"), QStringLiteral("禁回"),
-            QStringLiteral("禁点"),     QStringLiteral("判期間"),   QStringLiteral("禁期間")};
+    return standardsColumnCaptions();
 }
 
 QString standardsColumnHelp(int column, bool olderRevision)

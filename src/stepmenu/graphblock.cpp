@@ -24,6 +24,13 @@ QString dateText(double oa)
 {
     return shortDateText(oaToDate(oa));
 }
+
+// a ÷ b rounded down (b > 0): −5 ÷ 2 gives −3, where C++ gives −2.
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    const qint64 q = a / b;
+    return q * b > a ? q - 1 : q;
+}
 }
 
 int graphAxisTop(qint32 maxTime)
@@ -130,7 +137,7 @@ std::vector<GraphColumnLine> graphColumn(const GraphPlays& p, const GraphColumnI
     if (p.playCount != 0) {
         const double school = p.schoolCount > 0 ? double(p.schoolSum) / double(p.schoolCount) : 0.0;
         out.push_back({5, two + QStringLiteral("平均") + four
-                              + graphPad(graphFigure(double(p.timeSum / p.playCount)), 5) + QStringLiteral("秒")
+                              + graphPad(graphFigure(double(floorDiv(p.timeSum, p.playCount))), 5) + QStringLiteral("秒")
                               + QStringLiteral(" /") + graphPad(graphFigure(school), 5) + QStringLiteral("秒")});
     }
     out.push_back({6, QStringLiteral("ポイント  ") + wideSpaces(3)});
@@ -152,6 +159,10 @@ GraphBlockOps graphBlockOps(const GraphBlockLayout& L, const GraphPlays& p, cons
     const double W = L.width, H = L.height;
     const double u = W / 2, v = H / 3;
     const double y0 = L.drawY;
+    // The chart reaches down to the next block, or to the bottom when the
+    // next block would start a new page.
+    const double next = y0 + kGraphBlockPitch * H;
+    ops.area = QRectF(QPointF(0, y0 + kGraphTitleBand * v), QPointF(W, next > kGraphLastBlockTop * H ? H : next));
     const double base = L.baseFontSize;
     const double fontSize = L.printer ? 6 : base;
     const int width = L.printer ? 30 : 5;
@@ -180,7 +191,7 @@ GraphBlockOps graphBlockOps(const GraphBlockLayout& L, const GraphPlays& p, cons
     if (y0 < 0.08 * H)
         text(ops.head, 0.01 * u, 0.02 * v, 3 * base, L.heading);
     line(ops.head, 0, y0, W, y0, kFrameColour, 2);
-    line(ops.head, 0, y0 + 0.09 * v, W, y0 + 0.09 * v, kFrameColour, 2);
+    line(ops.head, 0, y0 + kGraphTitleBand * v, W, y0 + kGraphTitleBand * v, kFrameColour, 2);
     text(ops.head, 0.7 * u, y0 + 0.01 * v, L.printer ? 3 * base : 2 * base, L.title);
 
     std::vector<GraphOp>& b = ops.body;
@@ -232,10 +243,12 @@ GraphBlockOps graphBlockOps(const GraphBlockLayout& L, const GraphPlays& p, cons
     return ops;
 }
 
-void drawGraphOps(DrawSurface& s, const std::vector<GraphOp>& ops)
+void drawGraphOps(DrawSurface& s, const std::vector<GraphOp>& ops, const std::optional<QRectF>& clip)
 {
     const double fontSize = s.fontSize();
     const int width = s.drawWidth();
+    if (clip)
+        s.setClip(*clip);
     for (const GraphOp& o : ops) {
         switch (o.kind) {
         case GraphOp::Text:
@@ -252,6 +265,8 @@ void drawGraphOps(DrawSurface& s, const std::vector<GraphOp>& ops)
             break;
         }
     }
+    if (clip)
+        s.clearClip();
     s.setFontSize(fontSize);
     s.setDrawWidth(width);
 }

@@ -6,7 +6,9 @@
 // routine reads the grade file once and hands the records to every block.
 #include "foundation/state.h"
 
+#include <QRectF>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class DrawSurface;
@@ -16,6 +18,13 @@ class DrawSurface;
 constexpr qint32 kGraphCountLimit = 1800;
 // The seconds axis reaches at most this far.
 constexpr int kGraphAxisLimit = 1000;
+// Blocks follow one another this part of the target's height apart.
+constexpr double kGraphBlockPitch = 0.3;
+// A block that would start lower than this part of the height starts a new
+// page (or clears the screen) instead.
+constexpr double kGraphLastBlockTop = 0.9;
+// The band of a block's title, between its two frame lines, in blocks.
+constexpr double kGraphTitleBand = 0.09;
 
 // The top of the seconds axis: the smallest multiple of ten above the
 // longest counted play, at most 1000.
@@ -119,13 +128,20 @@ struct GraphBlockLayout {
 };
 
 // The block in drawing order, in two parts: the frame with its titles, drawn
-// before the panel shows, and the chart with its column.
+// before the panel shows, and the chart with its column, which is drawn
+// within the block's chart area: from the line under its title down to
+// where the next block starts (the foot of the page for the last block of
+// a page), across the target.  A play far slower than
+// the axis (or a best line running up to one) would otherwise run through
+// the title, the blocks above and the learner's name.
 struct GraphBlockOps {
     std::vector<GraphOp> head;
     std::vector<GraphOp> body;
+    QRectF area;   // twips
 };
 GraphBlockOps graphBlockOps(const GraphBlockLayout& layout, const GraphPlays& plays,
                             const std::vector<GraphColumnLine>& column);
 
-// Puts the operations on a surface.
-void drawGraphOps(DrawSurface& s, const std::vector<GraphOp>& ops);
+// Puts the operations on a surface; with a clip area, only what falls
+// inside it.
+void drawGraphOps(DrawSurface& s, const std::vector<GraphOp>& ops, const std::optional<QRectF>& clip = std::nullopt);

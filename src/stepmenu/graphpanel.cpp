@@ -126,8 +126,12 @@ void GraphPanel::LoadRosterList()
             item->setData(Qt::UserRole, l.learner);
         }
     }
-    if (!roster.problems.isEmpty())
+    // Told once a session: the listing reads the roster at every visit of
+    // the menu, and the roster has not changed.
+    if (!roster.problems.isEmpty() && roster.problems != G.graphRosterProblemsTold) {
+        G.graphRosterProblemsTold = roster.problems;
         showRosterProblems(roster.problems);
+    }
 }
 
 void GraphPanel::fillStepList(int stepCount)
@@ -274,11 +278,11 @@ bool GraphPanel::Command21(int index)
             chosen.push_back(i);
 
     const double H = drawTarget_->height();
-    drawY = 0.05 * H - 0.3 * H;
+    drawY = 0.05 * H - kGraphBlockPitch * H;
     bool finished = true;
     for (int i : chosen) {
-        drawY += 0.3 * H;
-        if (drawY > 0.9 * H) {
+        drawY += kGraphBlockPitch * H;
+        if (drawY > kGraphLastBlockTop * H) {
             if (toPrinter)
                 printer().newPage();
             else
@@ -363,7 +367,7 @@ bool GraphPanel::Command19()
     raise();
     if (!yieldDraw())
         return false;
-    drawGraphOps(target, ops.body);
+    drawGraphOps(target, ops.body, ops.area);
     // A block without a best ends with its chart: no yield, and the option
     // frame is left as it is.
     if (plays.bests.empty())

@@ -68,16 +68,16 @@ std::vector<int> ranksOf(const std::vector<qint64>& values)
     return ranks;
 }
 
-qint32 pointsRankingKey(qint64 primary, qint64 secondary)
+qint64 pointsRankingKey(qint64 primary, qint64 secondary)
 {
-    const qint64 key = 1000000 - 1000 * primary - secondary;
-    return qint32(std::clamp<qint64>(key, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
+    // Points are 32-bit: the key stays far inside 64 bits.
+    return 1000000 - 1000 * primary - secondary;
 }
 
 RankingOrder rankingOrder(std::vector<RankingEntry> rosterEntries, RankingKind kind, PointsPeriod period)
 {
     const int n = int(rosterEntries.size());
-    std::vector<qint32> keys(static_cast<size_t>(n));
+    std::vector<qint64> keys(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         const RankingEntry& e = rosterEntries[size_t(i)];
         if (kind == RankingKind::Times)
@@ -246,7 +246,7 @@ QString RankingSheet::line(size_t i) const
     const RankingViewer& v = *viewer;
     const int width = format == RankingFormat::Graph ? 3 : 2;
     if (kind == RankingKind::Times)
-        return timeRankingLine(r.rank, v.mark(r.learner), v.name(r.learner), r.key, v.tail(r.learner), width);
+        return timeRankingLine(r.rank, v.mark(r.learner), v.name(r.learner), qint32(r.key), v.tail(r.learner), width);
     return pointsRankingLine(r.rank, v.mark(r.learner), v.name(r.learner), r.today, r.total, width);
 }
 
@@ -458,7 +458,7 @@ RankingOrder rankStepFromState(int step, RankingKind kind, PointsPeriod period)
     for (size_t i = 0; i < order.entries.size(); ++i) {
         G.rankingLearners[i + 1] = Var(order.entries[i].learner);
         if (kind == RankingKind::Times && i + 1 <= size_t(kMaxRankingKeys))
-            G.rankingKeys[i + 1] = order.keys[i];
+            G.rankingKeys[i + 1] = qint32(order.keys[i]);   // a best time
     }
     return order;
 }

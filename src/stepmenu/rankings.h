@@ -35,8 +35,8 @@ QString rankingSortKey(const QString& line, int rank, bool noRecord);
 std::vector<int> ranksOf(const std::vector<qint64>& values);
 
 // The sort key of the points ranking: 1000000 − 1000 × primary − secondary,
-// held within the key table's 32-bit range.
-qint32 pointsRankingKey(qint64 primary, qint64 secondary);
+// in 64 bits, so that points past some 2,148,000 still order the ranking.
+qint64 pointsRankingKey(qint64 primary, qint64 secondary);
 
 enum class RankingKind { Times = 1, Points = 2 };
 enum class PointsPeriod { Total = 1, Today = 2 };
@@ -56,7 +56,7 @@ struct RankingEntry {
 // they were sorted by (for the time kind the best times).
 struct RankingOrder {
     std::vector<RankingEntry> entries;
-    std::vector<qint32> keys;
+    std::vector<qint64> keys;
 };
 RankingOrder rankingOrder(std::vector<RankingEntry> rosterEntries, RankingKind kind, PointsPeriod period);
 
@@ -123,7 +123,7 @@ struct RankingSheet {
     struct Row {
         int learner = 0;
         int rank = 0;
-        qint32 key = 0;       // best time (times) or the sort key (points)
+        qint64 key = 0;       // best time (times) or the sort key (points)
         qint32 today = 0;
         qint32 total = 0;
     };

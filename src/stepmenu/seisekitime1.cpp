@@ -779,6 +779,9 @@ void seisekitime1::Command1_Click()
     yieldToEvents();
     if (unloaded_)
         return;
+    // The learner's session ends here: the next one tells the roster's
+    // problems afresh.
+    G.graphRosterProblemsTold.clear();
     Forms::show(FormName::namesel);
     yieldToEvents();
 }

@@ -75,6 +75,44 @@ TEST_F(RegionFileTest, MalformedFilesNameTheFileAndTheLine)
     }
 }
 
+TEST_F(RegionFileTest, AGroupInQuotesIsToldToGoWithoutThem)
+{
+    // A group that would be right without its quotes says so; other bad
+    // groups, quoted or not, keep their own message.
+    struct Case { QString group; bool loads; QString fragment; };
+    const Case cases[] = {
+        {QStringLiteral("1"), true, QString()},
+        {QStringLiteral(" 10 "), true, QString()},
+        {QStringLiteral("\"1\""), false, QStringLiteral("「\"」で囲まずに")},
+        {QStringLiteral("\"0\""), false, QStringLiteral("「\"」で囲まずに")},
+        {QStringLiteral("\" 10\""), false, QStringLiteral("「\"」で囲まずに")},
+        {QStringLiteral("\"11\""), false, QStringLiteral("0～10の整数でなければなりません")},
+        {QStringLiteral("\"1.5\""), false, QStringLiteral("0～10の整数でなければなりません")},
+        {QStringLiteral("\"一\""), false, QStringLiteral("0～10の整数でなければなりません")},
+        {QStringLiteral("\"\""), false, QStringLiteral("0～10の整数でなければなりません")},
+        {QStringLiteral("11"), false, QStringLiteral("0～10の整数でなければなりません")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group.toStdString());
+        writeFile(QStringLiteral("prog/Talvora/開発.txt"),
+                  QStringLiteral("0,\"海\",\"*\",1,1,0\r\n%1,\"ミルデン州\",\"*\",5,6,0\r\n").arg(c.group));
+        try {
+            const RegionTable t = readRegionFile(path(QStringLiteral("prog/Talvora/開発.txt")));
+            EXPECT_TRUE(c.loads) << "no error";
+            EXPECT_EQ(t.count, 2);
+            EXPECT_EQ(t.names[2].toText(), QStringLiteral("ミルデン州"));
+        } catch (const DataFileError& e) {
+            EXPECT_FALSE(c.loads) << e.message().toStdString();
+            EXPECT_EQ(e.line(), 2);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("2番目の地域のグループ"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(c.fragment)) << e.message().toStdString();
+            // Only a group that is a number in quotes is told about quotes.
+            EXPECT_EQ(e.message().contains(QStringLiteral("囲まずに")), c.fragment.contains(QStringLiteral("囲まずに")))
+                << e.message().toStdString();
+        }
+    }
+}
+
 TEST_F(RegionFileTest, MissingFileAndFileOfExactlyAHundredRegions)
 {
     EXPECT_THROW(readRegionFile(path(QStringLiteral("prog/Talvora/開発.txt"))), DataFileError);

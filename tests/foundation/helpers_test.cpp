@@ -87,6 +87,36 @@ TEST(GradeFilterMatch, FilterTexts)
             << c.filter << " " << c.grade;
 }
 
+TEST(MinutesSinceSignIn, AStartUnderAMinuteAheadReadsZeroAndOneFurtherAheadWasBeforeMidnight)
+{
+    // Seconds gone by, rounded down, in whole minutes with the remainder
+    // dropped: a start up to 59 seconds ahead of the clock (a sign-in time
+    // rounded up, a clock set back a little) reads 0; a start a minute or
+    // more ahead was signed in before midnight and counts on past it.
+    struct Case {
+        double now;
+        int start;
+        int minutes;
+    };
+    const Case cases[] = {
+        {700, 100, 10},
+        {159.9, 100, 0},
+        {160, 100, 1},
+        {100, 100, 0},
+        {100.8, 101, 0},             // under a second ahead
+        {100, 101, 0},               // exactly a second ahead
+        {99.5, 101, 0},
+        {41, 100, 0},                // 59 seconds ahead
+        {40.5, 100, 1439},           // a minute ahead: signed in 23 h 59 min ago
+        {0.2, 86400, 0},             // signed in at 23:59:59.6, rounded up
+        {25, 86380, 0},
+        {3 * 60 + 5, 86400 - 600, 13},
+        {86400 - 1, 86400 - 3600 - 59, 60},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(minutesSinceSignIn(c.now, c.start), c.minutes) << c.now << " − " << c.start;
+}
+
 namespace {
 class FakeDrill : public Form {
 public:
@@ -194,6 +224,26 @@ TEST(StableKeyOrder, EqualKeysKeepTheirOrderOrTheReverse)
         std::vector<qint32> keys(static_cast<size_t>(n));
         for (auto& k : keys)
             k = qint32(rng() % 7) * (rng() % 2 ? 100000 : -3);
+        std::vector<int> expected(static_cast<size_t>(n)), got(static_cast<size_t>(n));
+        for (bool reverse : {false, true}) {
+            for (int i = 0; i < n; ++i)
+                expected[size_t(i)] = reverse ? n - 1 - i : i;
+            std::stable_sort(expected.begin(), expected.end(),
+                             [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+            StableKeyOrder(keys.data(), n, got.data(), reverse);
+            EXPECT_EQ(got, expected) << n << (reverse ? " reversed" : "");
+        }
+    }
+}
+
+TEST(StableKeyOrder, SixtyFourBitKeysOrderBeyondThirtyTwoBits)
+{
+    // Keys that differ only above bit 31, or only below it, of both signs.
+    std::mt19937 rng(11);
+    for (int n : {1, 2, 50, 3000}) {
+        std::vector<qint64> keys(static_cast<size_t>(n));
+        for (auto& k : keys)
+            k = (qint64(rng() % 5) - 2) * 1'000'000'000'000LL + qint64(rng() % 3) * (rng() % 2 ? 1 : -4'294'967'296LL);
         std::vector<int> expected(static_cast<size_t>(n)), got(static_cast<size_t>(n));
         for (bool reverse : {false, true}) {
             for (int i = 0; i < n; ++i)

@@ -258,3 +258,96 @@ TEST(StepCatalogue, EditionsSetTheirStepsAndTheQualifyingStep)
         EXPECT_TRUE(G.stepNames[25].isEmpty());
     }
 }
+
+TEST_F(SettingsTest, ADamagedPathFileIsNamedWithWhatIsWrongInIt)
+{
+    const QString root = path(QStringLiteral("data/"));
+    auto sjis = [](const QString& s) { return cp932::encode(s).value(); };
+    const QByteArray rest("\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n");
+    struct Case { QByteArray firstItem; QByteArray after; const char* why; };
+    const Case cases[] = {
+        // A file overwritten by zeros, with or without the rest after them.
+        {QByteArray(40, '\0'), QByteArray(), "制御文字"},
+        {QByteArray(8, '\0') + "6", rest, "制御文字"},
+        {"\"" + sjis(root) + "\x01\"", rest, "制御文字"},
+        {QByteArray(), rest, "空です"},
+        {"\"\"", rest, "空です"},
+        {sjis(path(QStringLiteral("data"))), rest, "「/」で終わっていません"},
+        {"6", rest, "「/」で終わっていません"},
+        {sjis(path(QStringLiteral("ない/"))), rest, "ありません"},
+        {sjis(path(QStringLiteral("data/共通データ.txt/"))), rest, "フォルダではありません"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        writeBytes(QStringLiteral("prog/パスデータ.txt"), c.firstItem + c.after);
+        messages.clear();
+        programEnds = 0;
+        const QString msg = loadExpectingFailure();
+        EXPECT_TRUE(msg.contains(QStringLiteral("パスデータ.txt"))) << msg.toStdString();
+        EXPECT_TRUE(msg.contains(QStringLiteral("1行目"))) << msg.toStdString();
+        EXPECT_TRUE(msg.contains(QString::fromUtf8(c.why))) << msg.toStdString();
+        EXPECT_FALSE(msg.contains(QStringLiteral("共通データ.txt」"))) << "the path file is to blame: " << msg.toStdString();
+        for (const QChar ch : msg)
+            EXPECT_FALSE(ch.unicode() < 0x20 && ch != u'\r' && ch != u'\n') << "a control character shown: " << msg.toStdString();
+    }
+
+    // A sound path file whose data root simply lacks the common settings
+    // names the missing file itself.
+    writeFile(QStringLiteral("prog/パスデータ.txt"), QStringLiteral("\"%1\",2,3,4,5,6,7,8,9,10\r\n").arg(root));
+    QFile::remove(path(QStringLiteral("data/共通データ.txt")));
+    messages.clear();
+    programEnds = 0;
+    const QString msg = loadExpectingFailure();
+    EXPECT_TRUE(msg.contains(root + QStringLiteral("共通データ.txt"))) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(QStringLiteral("ファイルがありません"))) << msg.toStdString();
+    EXPECT_FALSE(msg.contains(QStringLiteral("パスデータ.txt"))) << msg.toStdString();
+
+    // Written without quotes, with the sound common settings, it loads.
+    writeCommon(QStringLiteral("12345東町教室"));
+    writeBytes(QStringLiteral("prog/パスデータ.txt"), sjis(root) + rest);
+    Main1::LoadSettings();
+    EXPECT_EQ(G.dataRoot, root);
+}
+
+TEST_F(SettingsTest, AStandardsValueTooLargeNamesItsColumnAndCaption)
+{
+    // Step 2's line (the file's third): the value the column cannot take is
+    // named with its line, its column and the column's caption; a value
+    // the column can take beside it loads.
+    struct Case { int column; const char* value; const char* where; const char* loads; };
+    const Case cases[] = {
+        {1, "3e9", "1列目「目標Time」", "-2147483648"},
+        {2, "2147483647", "2列目「最低Time」", "429496729"},
+        {3, "-3e9", "3列目「ｸﾘｱﾎﾟｲﾝﾄ」", "2147483647"},
+        {4, "40000", "4列目「ｸﾘｱ回数」", "32767"},
+        {5, "1e39", "5列目「ﾎﾟｲﾝﾄ倍率」", "3e38"},
+        {8, "1e300", "8列目「判期間」", "1000000"},
+        {9, "-1e300", "9列目「禁期間」", "-1000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        for (const bool tooLarge : {true, false}) {
+            QStringList lines = standardsTable(9).split(QStringLiteral("\r\n"));
+            QStringList items = lines[2].split(u',');
+            items[c.column - 1] = QString::fromUtf8(tooLarge ? c.value : c.loads);
+            lines[2] = items.join(u',');
+            writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), lines.join(QStringLiteral("\r\n")));
+            messages.clear();
+            programEnds = 0;
+            if (!tooLarge) {
+                Main1::LoadSettings();
+                EXPECT_EQ(G.passTimeA[1], 61) << "loaded";
+                continue;
+            }
+            const QString msg = loadExpectingFailure();
+            EXPECT_TRUE(msg.contains(QStringLiteral("タイム回数データ.txt"))) << msg.toStdString();
+            EXPECT_TRUE(msg.contains(QStringLiteral("3行目、") + QString::fromUtf8(c.where))) << msg.toStdString();
+            EXPECT_TRUE(msg.contains(QStringLiteral("大きすぎます"))) << msg.toStdString();
+        }
+    }
+    // A line that ends early names the column that is missing.
+    writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), standardsTable(1) + QStringLiteral("62,32,50,3,1.5\r\n"));
+    const QString msg = loadExpectingFailure();
+    EXPECT_TRUE(msg.contains(QStringLiteral("6列目「禁回」"))) << msg.toStdString();
+    EXPECT_TRUE(msg.contains(QStringLiteral("項目が足りません"))) << msg.toStdString();
+}

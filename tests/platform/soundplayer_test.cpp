@@ -67,6 +67,31 @@ TEST(SoundPlayer, FailuresComeBackAsClearTexts)
     EXPECT_FALSE(playWaveFile(folder).isEmpty());
 }
 
+TEST(SoundPlayer, AWaveWithoutSamplesPlaysAsSilenceBesideAnOrdinaryOne)
+{
+    // A data chunk of no bytes is nothing to play, not a fault: no copy of
+    // nothing (the sanitizer build checks that), and the player returns
+    // at once.  The ordinary wave beside it still plays to its end.
+    QTemporaryDir dir;
+    struct Case { const char* name; std::vector<Tone> tones; int sampleRate; qint64 atLeastMs; };
+    const Case cases[] = {
+        {"empty.wav", {}, 22050, 0},
+        {"empty-44k.wav", {}, 44100, 0},
+        {"pin.wav", {{880, 120}}, 22050, 100},
+        {"empty-again.wav", {}, 22050, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString wav = dir.path() + u'/' + QString::fromUtf8(c.name);
+        writeBytes(wav, synthesiseWave(c.tones, c.sampleRate));
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(playWaveFile(wav), QString());
+        EXPECT_GE(clock.elapsed(), c.atLeastMs);
+        EXPECT_LT(clock.elapsed(), 30000) << "a player that never returns";
+    }
+}
+
 TEST(SoundPlayer, SignalsStillEndTheProgramAfterASound)
 {
     // SDL would otherwise catch SIGINT and SIGTERM and turn them into an

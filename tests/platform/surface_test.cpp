@@ -209,6 +209,63 @@ void drawFarAway(DrawSurface& s, double near)
 }
 }
 
+namespace {
+// Draws across the edges of `area` (twips) with the area as the clip: a
+// line through it from the left edge of the surface to the right, one from
+// the top to the bottom, a wide dot centred on its top edge and a text that
+// runs out of its right edge; beside it a dot and a text wholly outside.
+// Then, the clip cleared, a line along the surface's top.
+void drawAcrossTheClip(DrawSurface& s, const QRectF& area)
+{
+    s.setClip(area);
+    s.setFontSize(24);
+    s.setDrawWidth(5);
+    s.line(0, area.center().y(), s.width(), area.center().y(), red);
+    s.line(area.center().x(), 0, area.center().x(), s.height(), red);
+    s.setDrawWidth(9);
+    s.pset(area.left() + area.width() / 4, area.top(), blue);
+    s.pset(area.left() / 2, area.center().y() + 300, blue);
+    s.printAt(area.right() - 300, area.top() + 150, QStringLiteral("地図ドリル"));
+    EXPECT_EQ(s.currentX(), 0) << "the current position moves as ever";
+    s.printAt(area.right() + 150, area.bottom() + 150, QStringLiteral("外"));
+    s.clearClip();
+    s.setDrawWidth(5);
+    s.line(0, 150, s.width(), 150, red);
+}
+}
+
+TEST(PictureBox, AClipKeepsLinesDotsAndTextInsideItsArea)
+{
+    PictureBox box;
+    box.setSizeTwips(3000, 3000); // 200 × 200 pixels
+    const QRect clip(40, 60, 100, 80);
+    drawAcrossTheClip(box, QRectF(600, 900, 1500, 1200));
+    const QImage& img = box.image();
+    // Ink outside the clip is only the line drawn after it, rows 8 to 12.
+    int inside = 0, outside = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (at(img, x, y) != white && (y < 8 || y > 12))
+                ++(clip.contains(x, y) ? inside : outside);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(inside, 200);
+    // The two lines inside, and not beyond the edges.
+    EXPECT_EQ(at(img, 41, 100), red);
+    EXPECT_EQ(at(img, 139, 100), red);
+    EXPECT_EQ(at(img, 38, 100), white);
+    EXPECT_EQ(at(img, 90, 61), red);
+    EXPECT_EQ(at(img, 90, 58), white);
+    EXPECT_EQ(at(img, 90, 141), white);
+    // The lower half of the dot on the top edge.
+    EXPECT_EQ(at(img, 65, 62), blue);
+    EXPECT_EQ(at(img, 65, 58), white);
+    // The text's start is inside.
+    EXPECT_GT(blendsIn(img, QRect(121, 70, 18, 20), {white}), 10);
+    // Cleared, the clip no longer cuts.
+    for (int x : {2, 100, 197})
+        EXPECT_EQ(at(img, x, 10), red) << x;
+}
+
 TEST(PictureBox, FarPositionsDrawNothingAndALineIntoTheDistanceKeepsItsCourse)
 {
     PictureBox box;
@@ -378,6 +435,34 @@ TEST_F(PrinterTest, FarPositionsPrintNothingBesideWhatIsOnThePaper)
                 ++(std::abs(y - 90) <= 3 ? onLine : elsewhere);
     EXPECT_GT(onLine, 500);
     EXPECT_EQ(elsewhere, 0);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PrinterTest, AClipKeepsLinesDotsAndTextInsideItsAreaOnThePaper)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    // The area one to three inches from the drawable area's corner: points
+    // (360 + 1440) / 20 = 90 to (360 + 4320) / 20 = 234 of the page.
+    drawAcrossTheClip(printer(), QRectF(1440, 1440, 2880, 2880));
+    ASSERT_TRUE(printer().endDoc());
+    const QImage page = firstPage();
+    ASSERT_EQ(page.size(), QSize(595, 842));
+    const auto inked = [&](int x, int y) { return qGray(page.pixel(x, y)) < 220; };
+    const QRect clip(90, 90, 144, 144);
+    int inside = 0, outside = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (inked(x, y) && std::abs(y - 25) > 3)
+                ++(clip.adjusted(-1, -1, 1, 1).contains(x, y) ? inside : outside);
+    EXPECT_EQ(outside, 0) << "only the line drawn after the clip, 25 points down, lies outside";
+    EXPECT_GT(inside, 300);
+    EXPECT_TRUE(inked(100, 162)) << "the line across";
+    EXPECT_FALSE(inked(80, 162));
+    EXPECT_TRUE(inked(162, 100)) << "the line down";
+    EXPECT_FALSE(inked(162, 80));
+    EXPECT_FALSE(inked(162, 245));
+    EXPECT_TRUE(inked(300, 25)) << "the line after the clip";
     EXPECT_TRUE(messages.empty());
 }
 

@@ -156,6 +156,46 @@ TEST(ItemReader, TextItemsKeepTheirCharactersAndVariantsFollowTheRuntime)
     EXPECT_EQ(asText, QStringLiteral("012"));
 }
 
+TEST(ItemReader, TellsAQuotedItemAndWhatItWouldBeWithoutQuotes)
+{
+    // "1" and 1 differ only in their quotes: a reader that refuses the text
+    // can tell the file's author to drop them.
+    ItemReader in(QStringLiteral("\"1\",1, \"a\" ,a,\"\",,\" 2 \""), QStringLiteral("f.txt"));
+    struct Case { bool quoted; Var value; Var unquoted; };
+    const Case cases[] = {
+        {true, Var(QStringLiteral("1")), Var(1)},
+        {false, Var(1), Var(1)},
+        {true, Var(QStringLiteral("a")), Var(QStringLiteral("a"))},
+        {false, Var(QStringLiteral("a")), Var(QStringLiteral("a"))},
+        {true, Var(QString()), Var()},
+        {false, Var(), Var()},
+        {true, Var(QStringLiteral(" 2 ")), Var(2)},
+    };
+    for (const Case& c : cases) {
+        QString characters;
+        const Var v = in.next(&characters);
+        SCOPED_TRACE(characters.toStdString());
+        EXPECT_EQ(in.quoted(), c.quoted);
+        EXPECT_EQ(v, c.value);
+        EXPECT_EQ(ItemReader::unquotedValue(characters), c.unquoted);
+    }
+}
+
+TEST(DataFileError, AFieldNamedStandsAfterTheLine)
+{
+    const DataFileError onLine(QStringLiteral("t.txt"), QStringLiteral("数値が大きすぎます。"), 3, 4);
+    EXPECT_EQ(onLine.message(), QStringLiteral("ファイル「t.txt」を読み込めません。\r\n3行目: 数値が大きすぎます。"));
+    const DataFileError named = onLine.inField(QStringLiteral("4列目「ｸﾘｱ回数」"));
+    EXPECT_EQ(named.message(),
+              QStringLiteral("ファイル「t.txt」を読み込めません。\r\n3行目、4列目「ｸﾘｱ回数」: 数値が大きすぎます。"));
+    EXPECT_EQ(named.reason(), onLine.reason()) << "the reason stays as it was for callers that place it themselves";
+    EXPECT_EQ(named.line(), 3);
+    EXPECT_EQ(named.item(), 4);
+    const DataFileError noLine(QStringLiteral("t.txt"), QStringLiteral("ファイルがありません。"));
+    EXPECT_EQ(noLine.inField(QStringLiteral("2列目")).message(),
+              QStringLiteral("ファイル「t.txt」を読み込めません。\r\n2列目: ファイルがありません。"));
+}
+
 TEST(ItemReader, AnEmptyLineBetweenItemsIsAnEmptyItem)
 {
     // The settings rewrite writes one item a line and an empty item as an

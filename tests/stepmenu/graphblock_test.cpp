@@ -167,6 +167,57 @@ TEST(GraphBlock, AbortedAndAbsurdPlaysDrawNothingOutsideTheirBlock)
     }
 }
 
+TEST(GraphBlock, TheChartIsCutToItsAreaWhichHoldsAllOfAnOrdinaryBlock)
+{
+    // The three blocks of a picture: each chart lies below its title band
+    // and reaches to the next block, the last one to the bottom.
+    PictureBox box;
+    box.setSizeTwips(8355, 8715);
+    const double W = box.width(), H = box.height(), v = H / 3;
+    const struct { double drawY, bottom; } blocks[] = {
+        {0.05 * H, 0.35 * H}, {0.35 * H, 0.65 * H}, {0.65 * H, H}};
+    // Ordinary plays: seven bests with their labels, the last of them near
+    // the foot of the axis, and slower plays between.
+    const std::vector<qint32> plays{120, 130, 110, 100, 140, 90, 80, 95, 70, 5};
+    for (const auto& b : blocks) {
+        SCOPED_TRACE(b.drawY / H);
+        GraphPassInput in = passInput();
+        in.u = W / 2;
+        in.v = v;
+        std::vector<GradeRecord> records;
+        for (size_t i = 0; i < plays.size(); ++i)
+            records.push_back(play(int(plays.size() - i), 5, 2, plays[i]));
+        const GraphPlays p = graphPlays(records, in);
+        ASSERT_EQ(p.bests.size(), 7u);
+        GraphBlockLayout layout;
+        layout.width = W;
+        layout.height = H;
+        layout.drawY = b.drawY;
+        const GraphBlockOps ops = graphBlockOps(layout, p, graphColumn(p, GraphColumnInput()));
+        EXPECT_DOUBLE_EQ(ops.area.top(), b.drawY + 0.09 * v);
+        EXPECT_DOUBLE_EQ(ops.area.bottom(), b.bottom);
+        EXPECT_EQ(ops.area.left(), 0);
+        EXPECT_EQ(ops.area.right(), W);
+        // Cut or not, the ordinary block draws alike: the top of the
+        // seconds axis, which the cut shortens, lies under the frame line
+        // (0x00000001 beside the axis' 0x00000000: black alike).
+        QImage drawn[2];
+        for (int cut = 0; cut < 2; ++cut) {
+            box.clear();
+            box.setDrawWidth(5);
+            drawGraphOps(box, ops.head);
+            drawGraphOps(box, ops.body, cut ? std::optional<QRectF>(ops.area) : std::nullopt);
+            drawn[cut] = box.image();
+        }
+        const auto seen = [](QRgb c) { return qRed(c) <= 1 && qGreen(c) == 0 && qBlue(c) == 0 ? qRgb(0, 0, 0) : c; };
+        int differ = 0;
+        for (int y = 0; y < drawn[0].height(); ++y)
+            for (int x = 0; x < drawn[0].width(); ++x)
+                differ += seen(drawn[0].pixel(x, y)) != seen(drawn[1].pixel(x, y));
+        EXPECT_EQ(differ, 0);
+    }
+}
+
 TEST(GraphBlock, PlotsWithoutACountedPlayStandOnTheSecondsAxis)
 {
     // Every play of the learner takes 1800 seconds or more: nothing counts,
@@ -264,6 +315,36 @@ TEST(GraphBlock, FiguresColumnTexts)
     EXPECT_EQ(empty[4].n, 6);
     EXPECT_EQ(empty[6].text, ideo(2) + QStringLiteral("獲得ポイント     点"));
     EXPECT_EQ(empty[7].n, 9.5);
+}
+
+TEST(GraphBlock, TheLearnersAverageIsRoundedDownBelowZeroToo)
+{
+    // Results that no drill records but a hand-edited grade file may hold:
+    // the average is rounded down, not towards zero.
+    struct Case {
+        std::vector<qint32> plays;
+        const char* shown;     // the learner's average, five characters
+    };
+    const Case cases[] = {
+        {{45, 46}, "   45"},
+        {{40, 50}, "   45"},
+        {{-5, 0}, "   -3"},
+        {{-4, 0}, "   -2"},
+        {{-1, 0, 0}, "   -1"},
+        {{1, -2}, "   -1"},
+        {{-7, 7}, "     "},      // 0 shows as blanks
+    };
+    for (const Case& c : cases) {
+        std::vector<GradeRecord> records;
+        for (qint32 s : c.plays)
+            records.push_back(play(1, 5, 2, s));
+        const GraphPlays p = graphPlays(records, passInput());
+        ASSERT_EQ(p.playCount, int(c.plays.size()));
+        const std::vector<GraphColumnLine> column = graphColumn(p, GraphColumnInput());
+        const auto average = std::find_if(column.begin(), column.end(), [](const GraphColumnLine& l) { return l.n == 5; });
+        ASSERT_NE(average, column.end());
+        EXPECT_EQ(average->text.mid(8, 5), QString::fromUtf8(c.shown)) << ::testing::PrintToString(c.plays);
+    }
 }
 
 TEST(GraphBlock, BestLabelsDropAnUnchangedYear)

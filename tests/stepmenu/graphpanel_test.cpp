@@ -6,6 +6,7 @@
 #include "platform/surface.h"
 
 #include <QComboBox>
+#include <QProcess>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -226,6 +227,116 @@ TEST_F(GraphPanelTest, ResultsAtTheEndsOfTheRecordsRangeDrawAndPrintOffTheChart)
     EXPECT_EQ(below, 0);
     g->Command24_Click(1);
     EXPECT_EQ(pdf.jobs.size(), 1u);
+    EXPECT_TRUE(messages.empty());
+}
+
+namespace {
+// The first page of a printed job read back at 72 dpi in grey (one pixel a
+// point, 20 twips); null when it cannot be read.
+QImage printedPage(const QString& file, const QString& base)
+{
+    if (QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"),
+                                                       QStringLiteral("-gray"), QStringLiteral("-singlefile"),
+                                                       file, base})
+        != 0)
+        return QImage();
+    return QImage(base + QStringLiteral(".pgm"));
+}
+
+// Rows 0 .. rows − 1 of two pictures alike, pixel for pixel: the count of
+// pixels that differ.
+int differingAbove(const QImage& a, const QImage& b, int rows)
+{
+    int n = 0;
+    for (int y = 0; y < rows && y < a.height() && y < b.height(); ++y)
+        for (int x = 0; x < a.width() && x < b.width(); ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
+}
+
+TEST_F(GraphPanelTest, SlowPlaysDrawNothingAboveTheirBlockOnScreenOrPaper)
+{
+    // Learner 1's plays of step 4, the third block under steps 2 and 3.  A
+    // slow first play is a best far above the chart; plays slower than the
+    // top of the seconds axis lie above it; the fast plays are the ordinary
+    // case.  What stands above step 4's block (the blocks of steps 2 and 3
+    // and the learner's name) is what it is without step 4's plays.
+    struct Case {
+        const char* what;
+        std::vector<qint32> plays;
+        int axis;                   // the top of the seconds axis
+    };
+    const Case cases[] = {
+        {"a slow first play", {5000, 40, 30}, 50},
+        {"plays above the axis top", {40, 1799, 30, 2500}, 1000},
+        {"a first play above the axis top", {2500, 40, 30}, 50},
+        {"fast plays only", {40, 30}, 50},
+    };
+    const double twipsAPoint = 20;
+    QImage screenWithout, paperWithout;
+    for (int round = -1; round < int(std::size(cases)); ++round) {
+        const Case* c = round >= 0 ? &cases[round] : nullptr;
+        SCOPED_TRACE(c ? c->what : "without plays of step 4");
+        QFile::remove(gradeFilePath());
+        addToday(2, 2, 50);
+        addToday(2, 3, 70);
+        if (c)
+            for (size_t i = 0; i < c->plays.size(); ++i)
+                addToday(1, 4, c->plays[i], QTime(9, int(i)));
+        PdfPrinter pdf(path(QStringLiteral("out%1").arg(round + 1)));
+        signIn(9, QStringLiteral("佐々木先生"));
+        GraphPanel* g = openListing();
+        menu->Command17->click();
+        g->Command25->click();
+        int learner1 = -1;
+        for (int r = 0; r < g->List2->count(); ++r)
+            if (g->List2->item(r)->data(Qt::UserRole).toInt() == 1)
+                learner1 = r;
+        ASSERT_GE(learner1, 0);
+        select(g->List2, {learner1});
+        select(g->List3, {1, 2, 3});            // steps 2, 3 and 4
+        g->Command24_Click(0);
+        ASSERT_EQ(g->graphStep, 4);
+        const QImage screen = g->Picture12->image();
+        const double W = g->Picture12->width(), H = g->Picture12->height();
+        g->Command24_Click(1);
+        ASSERT_EQ(pdf.jobs.size(), 1u);
+        const QImage paper = printedPage(pdf.jobs[0].file, path(QStringLiteral("page%1").arg(round + 1)));
+        ASSERT_FALSE(paper.isNull());
+        leaveMenu();
+        if (!c) {
+            screenWithout = screen;
+            paperWithout = paper;
+            continue;
+        }
+
+        // Step 4's block starts at 0.65 H; its chart below the line under
+        // its title, 0.09 of a block (a third of H) lower, two pixels wide.
+        const double chartTop = 0.65 * H + 0.09 * H / 3;
+        EXPECT_EQ(differingAbove(screen, screenWithout, int(chartTop / 15) - 1), 0) << "on the screen";
+        const double paperH = printer().height();
+        const double paperChartTop = Printer::marginTwips + 0.65 * paperH + 0.09 * paperH / 3;
+        EXPECT_EQ(differingAbove(paper, paperWithout, int(paperChartTop / twipsAPoint) - 1), 0) << "on paper";
+
+        // The fast bests are red dots where their seconds put them (probed
+        // below their centres, clear of the best line), joined by the line.
+        const double u = W / 2, v = H / 3, y0 = 0.65 * H;
+        const auto counted = std::count_if(c->plays.begin(), c->plays.end(), [](qint32 s) { return s < 1800; });
+        int n = 0;
+        std::vector<QPointF> bests;
+        for (qint32 s : c->plays) {
+            n += s < 1800;
+            if (s != 40 && s != 30)
+                continue;
+            const QPointF p((0.2 + 0.7 * n / double(counted)) * u, y0 + (0.8 - 0.7 * s / double(c->axis)) * v);
+            bests.push_back(p);
+            EXPECT_TRUE(red(screen.pixel(int(p.x() / 15), int(p.y() / 15) + 2))) << s << " s";
+        }
+        ASSERT_EQ(bests.size(), 2u);
+        const QPointF mid = (bests[0] + bests[1]) / 2;
+        EXPECT_TRUE(dark(screen.pixel(int(mid.x() / 15), int(mid.y() / 15)))) << "the line joining the fast bests";
+    }
     EXPECT_TRUE(messages.empty());
 }
 

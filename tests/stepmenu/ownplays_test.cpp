@@ -195,3 +195,47 @@ TEST_F(OwnPlaysMenu, AnUnreadableRosterIsReportedAndTheListingStillRuns)
     EXPECT_EQ(m->Picture11->List2->count(), 0);
     EXPECT_EQ(m->List5[2]->count(), 1);
 }
+
+TEST_F(OwnPlaysMenu, TheRostersProblemsAreToldOnceASession)
+{
+    // A session runs from sign-in until the learner leaves the menu for
+    // the sign-in form; the menu is loaded afresh for every visit (after
+    // every drill) within it.
+    writeFile(QStringLiteral("data/新名簿.txt"),
+              QStringLiteral("1,2019,0,0,\"青木　陽菜\",0,\"\",\"\"\r\n"
+                             "2,2018,0,0,\"石井　湊\"\r\n"));
+    addToday(1, 2, 40);
+    struct Step {
+        const char* what;
+        bool newVisit;          // the menu unloaded and shown again (a drill between)
+        bool newSession;        // left for the sign-in form and signed in again
+        size_t told;            // messages told so far
+    };
+    const Step steps[] = {
+        {"the first choice of the visit", false, false, 1},
+        {"chosen again in the same visit", false, false, 1},
+        {"a later visit of the same session", true, false, 1},
+        {"a visit of the next session", true, true, 2},
+        {"chosen again in that visit", false, false, 2},
+    };
+    seisekitime1* m = showMenu();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        if (s.newSession) {
+            m->Command1->click();
+            ASSERT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1"))) << "the sign-in form took over";
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            signIn(1, QStringLiteral("青木　陽菜"));
+            m = showMenu();
+        } else if (s.newVisit) {
+            leaveMenu();
+            m = showMenu();
+        }
+        m->Option2[0]->click();
+        m->Option2[2]->click();
+        EXPECT_EQ(messages.size(), s.told);
+        EXPECT_EQ(items(m->Picture11->List2), QStringList({QStringLiteral("小１ /  青木　陽菜/1")}))
+            << "the lines that could be read are listed every time";
+    }
+    EXPECT_TRUE(messages.back().text.contains(QStringLiteral("2行目")));
+}

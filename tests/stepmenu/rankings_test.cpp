@@ -168,11 +168,58 @@ TEST(Rankings, AWholeRosterBeyondTheOldKeyTableIsRanked)
     EXPECT_EQ(sheet.line(2499).left(4), QStringLiteral("2144"));
 }
 
-TEST(Rankings, PointsKeysStayWithinTheKeyTable)
+TEST(Rankings, PointsOrderByThePointsThemselvesHoweverManyTheyAre)
+{
+    // Past about 2,148,000 points the key 1000000 − 1000 × primary −
+    // secondary leaves 32 bits; the order must still follow the points.
+    struct Case {
+        const char* what;
+        PointsPeriod period;
+        std::vector<RankingEntry> roster;
+        std::vector<int> order;            // learners in ranking order
+        std::vector<std::pair<int, int>> ranks;   // learner, rank
+    };
+    const Case cases[] = {
+        {"totals past the 32-bit key beside small ones", PointsPeriod::Total,
+         {pointsEntry(1, 0, 2'200'000), pointsEntry(2, 0, 40), pointsEntry(3, 0, 2'300'000),
+          pointsEntry(4, 0, std::numeric_limits<qint32>::max()), pointsEntry(5, 0, 100)},
+         {4, 3, 1, 5, 2},
+         {{4, 1}, {3, 2}, {1, 3}, {5, 4}, {2, 5}}},
+        {"equal large totals: more today first, one rank", PointsPeriod::Total,
+         {pointsEntry(1, 3, 2'300'000), pointsEntry(2, 9, 2'300'000), pointsEntry(3, 0, 50)},
+         {2, 1, 3},
+         {{2, 1}, {1, 1}, {3, 3}}},
+        {"today's points past the 32-bit key", PointsPeriod::Today,
+         {pointsEntry(1, 2'200'000, 0), pointsEntry(2, 2'300'000, 0), pointsEntry(3, 7, 10)},
+         {2, 1, 3},
+         {{2, 1}, {1, 2}, {3, 3}}},
+        {"small totals as ever", PointsPeriod::Total,
+         {pointsEntry(1, 0, 40), pointsEntry(2, 1, 100), pointsEntry(3, 7, 100)},
+         {3, 2, 1},
+         {{3, 1}, {2, 1}, {1, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const RankingOrder o = rankingOrder(c.roster, RankingKind::Points, c.period);
+        EXPECT_EQ(learnersOf(o), c.order);
+        const RankingSheet sheet = rankingSheet(o, RankingKind::Points, c.period, viewer(int(c.roster.size())));
+        ASSERT_EQ(sheet.size(), c.ranks.size());
+        for (const auto& [learner, rank] : c.ranks) {
+            const auto row = std::find_if(sheet.rows.begin(), sheet.rows.end(),
+                                          [l = learner](const RankingSheet::Row& r) { return r.learner == l; });
+            ASSERT_NE(row, sheet.rows.end()) << "learner " << learner;
+            EXPECT_EQ(row->rank, rank) << "learner " << learner;
+        }
+    }
+}
+
+TEST(Rankings, PointsKeysAreThePointsOwnFormula)
 {
     EXPECT_EQ(pointsRankingKey(5, 1500), 1000000 - 5000 - 1500);
     EXPECT_EQ(pointsRankingKey(6, 0), 1000000 - 6000);
-    EXPECT_EQ(pointsRankingKey(5'000'000, 0), std::numeric_limits<qint32>::min());
+    // Beyond 32 bits the key is still the points' own.
+    EXPECT_EQ(pointsRankingKey(5'000'000, 0), 1000000 - 5'000'000'000LL);
+    EXPECT_LT(pointsRankingKey(2'300'000, 0), pointsRankingKey(2'200'000, 0));
 }
 
 namespace {
@@ -185,9 +232,10 @@ std::vector<int> rankedBySortIndex(const std::vector<RankingEntry>& entries, Ran
     std::vector<Var> items(size_t(n) + 1);
     for (int i = 1; i <= n; ++i) {
         const RankingEntry& e = entries[size_t(i - 1)];
+        // The points here keep the keys within SortIndex's 32 bits.
         keys[size_t(i)] = kind == RankingKind::Times ? e.bestTime
-            : period == PointsPeriod::Total          ? pointsRankingKey(e.totalPoints, e.todayPoints)
-                                                     : pointsRankingKey(e.todayPoints, e.totalPoints);
+            : period == PointsPeriod::Total          ? qint32(pointsRankingKey(e.totalPoints, e.todayPoints))
+                                                     : qint32(pointsRankingKey(e.todayPoints, e.totalPoints));
         items[size_t(i)] = Var(i);
     }
     SortIndex(qint16(n), keys.data(), items.data());

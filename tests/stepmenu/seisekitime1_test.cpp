@@ -423,6 +423,8 @@ TEST_F(StepMenuTest, MinutesSinceSignInCountOnPastMidnightAndNeverBackwards)
     const struct { int start; QDateTime at; const char* shown; } cases[] = {
         // Signed in at 100.6 s (rounded up to 101), the menu reads 100.8 s.
         {101, QDateTime(today, QTime::fromMSecsSinceStartOfDay(100800)), "起動後0分"},
+        // A clock set back: the start a whole second ahead.
+        {101, QDateTime(today, QTime::fromMSecsSinceStartOfDay(100000)), "起動後0分"},
         {101, QDateTime(today, QTime(0, 11, 41)), "起動後10分"},
         // Signed in at 23:59:59.6 (rounded to 86400), read at 0:00:00.2.
         {86400, QDateTime(tomorrow, QTime(0, 0, 0, 200)), "起動後0分"},
