@@ -91,10 +91,10 @@ int main(int argc, char** argv)
     const QDate today = QDate::currentDate();
     buildGradeFile(gradeFilePath(), today);
     for (int s = 1; s <= 9; ++s) {
-        G.passTimeA[s] = 60 + 10 * s;
-        G.pointRate[s] = 1.5f;
-        G.passJudgeDays[s] = Var(7);
-        G.overdoJudgeDays[s] = Var(1);
+        G.standards.passTimeA[s] = 60 + 10 * s;
+        G.standards.pointRate[s] = 1.5f;
+        G.standards.passJudgeDays[s] = Var(7);
+        G.standards.overdoJudgeDays[s] = Var(1);
     }
     const QByteArray path = QFile::encodeName(gradeFilePath());
 

@@ -11,7 +11,7 @@
 // median over the bare loop's: at most 1.5 is the goal.
 #include "teacherbench.h"
 
-#include "foundation/settings.h"
+#include "foundation/standardstable.h"
 #include "foundation/state.h"
 #include "platform/forms.h"
 #include "platform/services.h"

@@ -46,11 +46,11 @@ void setUp(const QString& root)
     progselbas::InitRegion();
     progselbas::SetStepCatalogue();
     for (int s = 1; s <= kMaxStep; ++s) {
-        G.passTimeA[size_t(s)] = 120;
-        G.passTimeB[size_t(s)] = 60;
-        G.pointRate[size_t(s)] = 1.0f;
-        G.passJudgeDays[size_t(s)] = Var(7);
-        G.overdoJudgeDays[size_t(s)] = Var(1);
+        G.standards.passTimeA[size_t(s)] = 120;
+        G.standards.passTimeB[size_t(s)] = 60;
+        G.standards.pointRate[size_t(s)] = 1.0f;
+        G.standards.passJudgeDays[size_t(s)] = Var(7);
+        G.standards.overdoJudgeDays[size_t(s)] = Var(1);
     }
     G.schoolYear = Var(2026);
     G.gradeFilter = Var(QStringLiteral("全学年"));

@@ -81,10 +81,10 @@ int main(int argc, char** argv)
     G.showFlag2Learners = Var(1);
     G.seasonColour = Var(double(0x00C0FFC0));
     for (int step = 1; step <= kMaxStep; ++step) {
-        G.passTimeA[step] = 60 + step * 10;
-        G.pointRate[step] = 1.0f + float(step % 3) * 0.25f;
-        G.passJudgeDays[step] = Var(7);
-        G.overdoJudgeDays[step] = Var(1);
+        G.standards.passTimeA[step] = 60 + step * 10;
+        G.standards.pointRate[step] = 1.0f + float(step % 3) * 0.25f;
+        G.standards.passJudgeDays[step] = Var(7);
+        G.standards.overdoJudgeDays[step] = Var(1);
     }
 
     // The form as the program has it: loaded (the first list build parses

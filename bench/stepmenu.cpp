@@ -50,15 +50,15 @@ void setUp(const QString& root)
     progselbas::InitRegion();
     progselbas::SetStepCatalogue();
     for (int s = 1; s <= kMaxStep; ++s) {
-        G.passTimeA[size_t(s)] = 120;
-        G.passTimeB[size_t(s)] = 60;
-        G.targetPoints[size_t(s)] = 200;
-        G.targetPlays[size_t(s)] = 10;
-        G.pointRate[size_t(s)] = 1.0f;
-        G.overdoPlayLimit[size_t(s)] = Var(20);
-        G.overdoPointLimit[size_t(s)] = Var(500);
-        G.passJudgeDays[size_t(s)] = Var(7);
-        G.overdoJudgeDays[size_t(s)] = Var(1);
+        G.standards.passTimeA[size_t(s)] = 120;
+        G.standards.passTimeB[size_t(s)] = 60;
+        G.standards.targetPoints[size_t(s)] = 200;
+        G.standards.targetPlays[size_t(s)] = 10;
+        G.standards.pointRate[size_t(s)] = 1.0f;
+        G.standards.overdoPlayLimit[size_t(s)] = Var(20);
+        G.standards.overdoPointLimit[size_t(s)] = Var(500);
+        G.standards.passJudgeDays[size_t(s)] = Var(7);
+        G.standards.overdoJudgeDays[size_t(s)] = Var(1);
     }
     G.schoolYear = Var(2026);
     G.gradeFilter = Var(QStringLiteral("全学年"));

@@ -53,13 +53,13 @@ QPixmap backdropPicture()
 bool stepCleared(int step, int learner)
 {
     const int k = stepLearnerIndex(step, learner);
-    return G.recentPoints[k] >= G.targetPoints[step] && G.recentPlays[k] >= G.targetPlays[step];
+    return G.recentPoints[k] >= G.standards.targetPoints[step] && G.recentPlays[k] >= G.standards.targetPlays[step];
 }
 
 bool anyStepWithoutPlayTarget()
 {
     for (int s = 1; s <= kMaxStep; ++s)
-        if (G.targetPlays[s] == 9999)
+        if (G.standards.targetPlays[s] == 9999)
             return true;
     return false;
 }
@@ -176,7 +176,7 @@ void FrmSyuuryou::onActivate()
         return;
     Timer1.start();
     // 4. to 8.
-    Label19->setText(resultPointsLine(G.resultTime, G.passTimeA[step], G.pointRate[step]));
+    Label19->setText(resultPointsLine(G.resultTime, G.standards.passTimeA[step], G.standards.pointRate[step]));
     Label18->setText(QStringLiteral("今の成績：%1秒").arg(G.resultTime));
     Label17->setText(G.currentLearnerName.trimmed());
     // A name as long as the roster's field gets a smaller font, not a cut.
@@ -209,7 +209,7 @@ void FrmSyuuryou::onActivate()
         yieldToEvents();
         Main1::PlayPersonalBestSound();
         yieldToEvents();
-    } else if (G.resultTime <= G.passTimeB[step]) {
+    } else if (G.resultTime <= G.standards.passTimeB[step]) {
         Main1::PlayFailSound();
     }
     if (!self)
@@ -258,8 +258,8 @@ void FrmSyuuryou::Timer1_Timer()
     const int step = G.currentStep;
     const int learner = G.currentLearner;
     const int k = stepLearnerIndex(step, learner);
-    const double playLimit = G.overdoPlayLimit[step].toDouble();
-    const double pointLimit = G.overdoPointLimit[step].toDouble();
+    const double playLimit = G.standards.overdoPlayLimit[step].toDouble();
+    const double pointLimit = G.standards.overdoPointLimit[step].toDouble();
     const bool overdone = (playLimit != 0 && G.overdoPlays[k] >= playLimit)
         || (pointLimit != 0 && G.overdoPoints[k] >= pointLimit);
     if (overdone && stepCleared(step, learner)) {

@@ -6,6 +6,7 @@
 #include "foundation/edition.h"
 #include "foundation/gradefile.h"
 #include "foundation/sounds.h"
+#include "foundation/standardstable.h"
 #include "foundation/state.h"
 #include "platform/collation.h"
 #include "platform/colour.h"
@@ -401,11 +402,11 @@ bool MainFrm::readRegions()
 QString MainFrm::startProblem() const
 {
     const int step = G.currentStep;
-    if (!isPracticeStep(step) && G.passTimeB[step] <= 0) {
-        const QString table = QDir::toNativeSeparators(G.progDataFolder + QStringLiteral("タイム回数データ.txt"));
+    if (!isPracticeStep(step) && G.standards.passTimeB[step] <= 0) {
+        const QString table = QDir::toNativeSeparators(standardsTablePath());
         return QStringLiteral("「%1」の最低タイムが%2秒なので、制限時間を決められません。\r\n"
                               "ファイル「%3」の%4行目を直してください。")
-            .arg(G.stepNames[step]).arg(G.passTimeB[step]).arg(table).arg(step + 1);
+            .arg(G.stepNames[step]).arg(G.standards.passTimeB[step]).arg(table).arg(step + 1);
     }
     if (stepMode(step) == StepMode::Learning)
         return QString();
@@ -444,7 +445,7 @@ void MainFrm::初期設定()
     G.finishing = 0;
     G.answerVerdict = 0;
     const int step = G.currentStep;
-    G.timeLimit = isPracticeStep(step) ? 1800 : 5 * G.passTimeB[step];
+    G.timeLimit = isPracticeStep(step) ? 1800 : 5 * G.standards.passTimeB[step];
 
     sLabel10->setText(QStringLiteral("0"));
     // The score bar.
@@ -452,8 +453,8 @@ void MainFrm::初期設定()
     for (QFrame* s : {sShape2, sShape3, sShape4})
         s->move(sShape5->pos());
     setBarWidth(sShape2, 0);
-    setBarWidth(sShape3, G.passTimeA[step] * G.barScale);
-    setBarWidth(sShape4, G.passTimeB[step] * G.barScale);
+    setBarWidth(sShape3, G.standards.passTimeA[step] * G.barScale);
+    setBarWidth(sShape4, G.standards.passTimeB[step] * G.barScale);
 
     sLabel2->setText(G.regionTitle);
     sLabel2->setFont(uiFont(G.regionTitle.size() < 10 ? 16.8 : 14));
@@ -844,9 +845,9 @@ void MainFrm::sTimer1_Timer()
     const int e = G.elapsedSeconds;
 
     // The "Pass" row empties in the last ten seconds before the pass time.
-    for (int i = 0; i <= lastPassBoxToHide(e, G.passTimeA[step]); ++i)
+    for (int i = 0; i <= lastPassBoxToHide(e, G.standards.passTimeA[step]); ++i)
         sPicture3[30 + i]->hide();
-    const int lowest = lowestPassBoxToHide(e, G.passTimeB[step]);
+    const int lowest = lowestPassBoxToHide(e, G.standards.passTimeB[step]);
     if (lowest >= 0)
         sPicture3[lowest]->hide();
 

@@ -459,7 +459,7 @@ void RecordResult(qint16 step)
     G.stepClearedBefore = 0;
     if (learnerFits && G.currentStep >= 0 && G.currentStep <= kMaxStep) {
         const int i = stepLearnerIndex(G.currentStep, learner);
-        if (G.totalPlays[i] >= G.targetPlays[G.currentStep] && G.totalPoints[i] >= G.targetPoints[G.currentStep])
+        if (G.totalPlays[i] >= G.standards.targetPlays[G.currentStep] && G.totalPoints[i] >= G.standards.targetPoints[G.currentStep])
             G.stepClearedBefore = 1;
     }
 

@@ -48,6 +48,25 @@ struct RosterRecord {
     QString text2;
 };
 
+// The standards table "タイム回数データ.txt", held column-wise: one element
+// per line of the table, index 0 the caption line, index r step r.  Its one
+// reader and writer is standardstable.h.
+struct StandardsTable {
+    int lines = 0;                     // lines of the table last read
+    std::array<qint32, kStepSlots> passTimeA{};
+    std::array<qint32, kStepSlots> passTimeB{};
+    std::array<qint32, kStepSlots> targetPoints{};
+    std::array<qint16, kStepSlots> targetPlays{};
+    std::array<float, kStepSlots> pointRate{};
+    std::array<Var, kStepSlots> overdoPlayLimit;
+    std::array<Var, kStepSlots> overdoPointLimit;
+    std::array<Var, kStepSlots> passJudgeDays;
+    std::array<Var, kStepSlots> overdoJudgeDays;
+    std::array<Var, kStepSlots> standardsSpare10;
+    std::array<Var, kStepSlots> standardsSpare11;
+    std::array<Var, kStepSlots> standardsSpare12;
+};
+
 // What the statistics rebuild (Main1::CountPlays) keeps between runs so that
 // it need not start from nothing each time: the tables are a function of the
 // records read and of the rule's inputs, so when the grade file holds the
@@ -121,20 +140,8 @@ struct SharedState {
     qint16 currentStep = 0;
     Var gradeFilter;
 
-    // --- Standards arrays, one element per line of the standards table
-    //     (index 0 the caption line, index r step r) ---
-    std::array<qint32, kStepSlots> passTimeA{};
-    std::array<qint32, kStepSlots> passTimeB{};
-    std::array<qint32, kStepSlots> targetPoints{};
-    std::array<qint16, kStepSlots> targetPlays{};
-    std::array<float, kStepSlots> pointRate{};
-    std::array<Var, kStepSlots> overdoPlayLimit;
-    std::array<Var, kStepSlots> overdoPointLimit;
-    std::array<Var, kStepSlots> passJudgeDays;
-    std::array<Var, kStepSlots> overdoJudgeDays;
-    std::array<Var, kStepSlots> standardsSpare10;
-    std::array<Var, kStepSlots> standardsSpare11;
-    std::array<Var, kStepSlots> standardsSpare12;
+    // --- The standards table (standardstable.h) ---
+    StandardsTable standards;
 
     // --- Per-learner and per-step tables, index stepLearnerIndex(step, learner) ---
     std::vector<float> todayPlays;

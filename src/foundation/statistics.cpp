@@ -191,10 +191,10 @@ void readInputs(Inputs& in)
     in.todayDay = qint64(toOaDate(t.date()));
     for (int s = 1; s <= kMaxStep; ++s) {
         StepRule& r = in.rules[s];
-        r.passTime = G.passTimeA[s];
-        r.rate = G.pointRate[s];
-        r.recentCut = in.nowOa - G.passJudgeDays[s].toDouble();
-        r.overdoCut = in.nowOa - G.overdoJudgeDays[s].toDouble();
+        r.passTime = G.standards.passTimeA[s];
+        r.rate = G.standards.pointRate[s];
+        r.recentCut = in.nowOa - G.standards.passJudgeDays[s].toDouble();
+        r.overdoCut = in.nowOa - G.standards.overdoJudgeDays[s].toDouble();
         // For whole-day dates, "later than the cut" means "from this day on".
         in.recentFirstDay[s] = qint64(std::floor(r.recentCut)) + 1;
         in.overdoFirstDay[s] = qint64(std::floor(r.overdoCut)) + 1;

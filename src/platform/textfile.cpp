@@ -380,23 +380,38 @@ double roundHalfEven(double v)
 
 qint32 ItemReader::nextInt32()
 {
-    const double v = roundHalfEven(next().toDouble());
+    return toInt32(next());
+}
+
+qint16 ItemReader::nextInt16()
+{
+    return toInt16(next());
+}
+
+float ItemReader::nextSingle()
+{
+    return toSingle(next());
+}
+
+qint32 ItemReader::toInt32(const Var& item) const
+{
+    const double v = roundHalfEven(item.toDouble());
     if (!(v >= -2147483648.0 && v <= 2147483647.0))
         fail(QStringLiteral("数値が大きすぎます。"));
     return qint32(v);
 }
 
-qint16 ItemReader::nextInt16()
+qint16 ItemReader::toInt16(const Var& item) const
 {
-    const double v = roundHalfEven(next().toDouble());
+    const double v = roundHalfEven(item.toDouble());
     if (!(v >= -32768.0 && v <= 32767.0))
         fail(QStringLiteral("数値が大きすぎます（-32768～32767）。"));
     return qint16(v);
 }
 
-float ItemReader::nextSingle()
+float ItemReader::toSingle(const Var& item) const
 {
-    const double v = next().toDouble();
+    const double v = item.toDouble();
     if (!(std::fabs(v) <= double(std::numeric_limits<float>::max())))
         fail(QStringLiteral("数値が大きすぎます。"));
     return float(v);

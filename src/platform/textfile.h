@@ -22,7 +22,6 @@ public:
     // The same error, with the field it concerns named in words (a column
     // and its caption); the message puts it after the line.
     DataFileError inField(const QString& field) const;
-    QString field() const { return field_; }
     // "ファイル「…」を読み込めません。" with the line and the reason.
     QString message() const;
     // Same text, for files that were being written.
@@ -83,6 +82,11 @@ public:
     qint32 nextInt32();
     qint16 nextInt16();
     float nextSingle();
+    // The same conversions of an item already read: a value out of range
+    // throws DataFileError for the last item read.
+    qint32 toInt32(const Var& v) const;
+    qint16 toInt16(const Var& v) const;
+    float toSingle(const Var& v) const;
     // A text item: its characters as they stand, quoted or not, so an
     // unquoted 00012 stays "00012".
     QString nextText();

@@ -6,7 +6,7 @@
 #include "standardssave.h"
 #include "foundation/gradefile.h"
 #include "foundation/edition.h"
-#include "foundation/settings.h"
+#include "foundation/standardstable.h"
 #include "foundation/state.h"
 #include "platform/colour.h"
 #include "platform/fonts.h"
@@ -26,7 +26,8 @@ constexpr quint32 kBackground = 0x00C0FFC0;
 constexpr quint32 kEditBox = 0x0080FF80;
 constexpr quint32 kChanged = 0x0000FFFF;
 constexpr quint32 kFixed = 0x00C0C0C0;
-constexpr int kColumns = 13;
+// The step number, then the twelve items of a line.
+constexpr int kColumns = 1 + kStandardsItems;
 constexpr int kRowHeight = 16;
 const QString kTitle = QStringLiteral("注意");
 
@@ -372,7 +373,7 @@ void FrmTimeData::Command2_Click()
     MSFlexGrid1->setRowCount(1 + int(rows.size()));
     MSFlexGrid1->setRowHeight(0, 2 * kRowHeight);
     MSFlexGrid1->setItem(0, 0, fixedItem(QStringLiteral("レベル")));
-    const QStringList captions = standardsCaptions();
+    const QStringList captions = standardsColumnCaptions();
     for (int c = 1; c < kColumns; ++c)
         MSFlexGrid1->setItem(0, c, fixedItem(c <= captions.size() ? captions[c - 1] : QString()));
     for (int r = 1; r <= int(rows.size()); ++r) {
@@ -413,7 +414,7 @@ bool FrmTimeData::Command3_Click()
     }
     // The check parses the table as the settings loader will read it back;
     // that table is what the shared arrays take after the save.
-    StandardsTable table;
+    StandardsTable table = G.standards;
     if (const auto problem = standardsSaveProblem(rows, &table)) {
         msgBox(*problem, kTitle);
         return false;
@@ -462,7 +463,7 @@ bool FrmTimeData::Command3_Click()
     yieldToEvents();
     setBusy(false);
     // The new values hold for every later drill, rebuild and screen.
-    applyStandardsTable(table);
+    G.standards = table;
     return true;
 }
 

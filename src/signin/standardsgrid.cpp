@@ -1,13 +1,7 @@
 #include "standardsgrid.h"
 
-#include "foundation/settings.h"
-#include "foundation/state.h"
+#include "foundation/standardstable.h"
 #include "platform/textfile.h"
-
-QStringList standardsCaptions()
-{
-    return standardsColumnCaptions();
-}
 
 QString standardsColumnHelp(int column, bool olderRevision)
 {
@@ -56,54 +50,14 @@ QString standardsColumnHelp(int column, bool olderRevision)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-StandardsFile readStandardsFile(const QString& path)
-{
-    StandardsFile file;
-    file.bytes = readDataFile(path);
-    ItemReader in(dataFileText(file.bytes, path), path);
-    bool captions = true;
-    while (!in.atEnd()) {
-        QStringList cells, asRead;
-        for (int i = 0; i < kStandardsItems; ++i) {
-            QString characters;
-            cells << in.next(&characters).toText();
-            asRead << characters;
-        }
-        if (!captions) {
-            file.rows.push_back(cells);
-            file.asRead.push_back(asRead);
-        }
-        captions = false;
-    }
-    return file;
-}
-
-QString standardsText(const std::vector<QStringList>& rows)
-{
-    QStringList captions = standardsCaptions();
-    while (captions.size() < kStandardsItems)
-        captions << QString();
-    QString out = captions.join(u',') + QStringLiteral("\r\n");
-    for (const QStringList& r : rows) {
-        QStringList cells = r.mid(0, kStandardsItems);
-        while (cells.size() < kStandardsItems)
-            cells << QString();
-        out += cells.join(u',') + QStringLiteral("\r\n");
-    }
-    return out;
-}
-
 std::optional<QString> standardsSaveProblem(const std::vector<QStringList>& rows, StandardsTable* parsed)
 {
     if (int(rows.size()) > kMaxStep)
         return QStringLiteral("レベルの行が%1行あります。記録できるのはレベル1～%2の%2行までです。")
             .arg(rows.size())
             .arg(kMaxStep);
-    const QStringList captions = standardsCaptions();
-    auto where = [&](int row, int column) {
-        const QString caption = column >= 1 && column <= captions.size()
-            ? QStringLiteral("「%1」").arg(captions[column - 1]) : QString();
-        return QStringLiteral("レベル%1の%2列目%3").arg(row).arg(column).arg(caption);
+    auto where = [](int row, int column) {
+        return QStringLiteral("レベル%1の").arg(row) + standardsColumnName(column);
     };
     for (int r = 0; r < int(rows.size()); ++r) {
         for (int c = 0; c < kStandardsItems && c < rows[size_t(r)].size(); ++c) {
@@ -116,7 +70,8 @@ std::optional<QString> standardsSaveProblem(const std::vector<QStringList>& rows
     }
     // The settings loader must take the table again.
     try {
-        StandardsTable table = parseStandardsTable(standardsText(rows), standardsTablePath());
+        StandardsTable table = parseStandardsTable(standardsText(rows), standardsTablePath(),
+                                                   parsed ? *parsed : StandardsTable());
         if (parsed)
             *parsed = std::move(table);
     } catch (const DataFileError& e) {

@@ -79,10 +79,10 @@ AvailabilityInput availabilityInputFromState()
     for (int s = 1; s <= n + 1 && s <= kMaxStep; ++s) {
         const size_t i = size_t(s);
         in.practice[i] = G.stepNames[i].contains(QStringLiteral("練"));
-        in.targetPoints[i] = G.targetPoints[i];
-        in.targetPlays[i] = G.targetPlays[i];
-        in.overdoPlayLimit[i] = G.overdoPlayLimit[i].toDouble();
-        in.overdoPointLimit[i] = G.overdoPointLimit[i].toDouble();
+        in.targetPoints[i] = G.standards.targetPoints[i];
+        in.targetPlays[i] = G.standards.targetPlays[i];
+        in.overdoPlayLimit[i] = G.standards.overdoPlayLimit[i].toDouble();
+        in.overdoPointLimit[i] = G.standards.overdoPointLimit[i].toDouble();
         if (learnerInRange) {
             const size_t k = size_t(stepLearnerIndex(s, L));
             in.recentPlays[i] = G.recentPlays[k];

@@ -108,7 +108,7 @@ QString markOf(int learner, int currentLearner)
 
 int pointsOf(const GradeRecord& r)
 {
-    return pointsRule(r.result, G.passTimeA[size_t(r.step)], PointsForm::Statistics);
+    return pointsRule(r.result, G.standards.passTimeA[size_t(r.step)], PointsForm::Statistics);
 }
 }
 

@@ -6,6 +6,7 @@
 #include "linetext.h"
 #include "sortedlist.h"
 #include "teacherpanel.h"
+#include "foundation/commonsettings.h"
 #include "foundation/edition.h"
 #include "foundation/helpers.h"
 #include "foundation/state.h"
@@ -497,7 +498,7 @@ void seisekitime1::createColumn(int i, double x, double /*columnWidth*/)
     twips::setLeft(recent, x);
     const int L = G.currentLearner;
     const size_t k = size_t(stepLearnerIndex(i, std::clamp(L, 0, kMaxLearner)));
-    recent->setText(QStringLiteral("最近") + G.passJudgeDays[size_t(i)].toText() + QStringLiteral("日=")
+    recent->setText(QStringLiteral("最近") + G.standards.passJudgeDays[size_t(i)].toText() + QStringLiteral("日=")
                     + QString::number(G.recentPlays[k]) + QStringLiteral("回 / ") + QString::number(G.recentPoints[k])
                     + QStringLiteral("点"));
     recent->show();
@@ -511,13 +512,13 @@ void seisekitime1::createColumn(int i, double x, double /*columnWidth*/)
 
     QLabel* target = cloneLabel(Label7[0], this, "Label7", i);
     twips::setLeft(target, x);
-    const QString head = QStringLiteral("目標=") + QString::number(G.passTimeA[size_t(i)]) + QStringLiteral("秒");
-    if (G.targetPoints[size_t(i)] == 9999)
+    const QString head = QStringLiteral("目標=") + QString::number(G.standards.passTimeA[size_t(i)]) + QStringLiteral("秒");
+    if (G.standards.targetPoints[size_t(i)] == 9999)
         target->setText(head + QStringLiteral(" --------"));
     else
-        target->setText(head + u' ' + QString::number(G.targetPlays[size_t(i)]) + QStringLiteral("回/")
-                        + QString::number(G.targetPoints[size_t(i)]) + QStringLiteral("点(×")
-                        + singleText(G.pointRate[size_t(i)]) + u')');
+        target->setText(head + u' ' + QString::number(G.standards.targetPlays[size_t(i)]) + QStringLiteral("回/")
+                        + QString::number(G.standards.targetPoints[size_t(i)]) + QStringLiteral("点(×")
+                        + singleText(G.standards.pointRate[size_t(i)]) + u')');
     target->show();
     Label7.push_back(target);
 
@@ -606,8 +607,8 @@ void seisekitime1::onActivate()
     // 10. Practice steps drill with fixed pass times and list nothing.
     for (int i = 1; i <= n; ++i) {
         if (isPractice(i)) {
-            G.passTimeA[size_t(i)] = 600;
-            G.passTimeB[size_t(i)] = 600;
+            G.standards.passTimeA[size_t(i)] = 600;
+            G.standards.passTimeB[size_t(i)] = 600;
         } else {
             List5[size_t(i)]->show();
         }
@@ -807,7 +808,7 @@ void seisekitime1::Command8_Click()
         return;
     }
     try {
-        keyFileFolder = teacherpanel::keyFileFolder(G.dataRoot);
+        keyFileFolder = readKeyFileFolder(G.dataRoot);
     } catch (const DataFileError& e) {
         msgBox(e.message(), QStringLiteral("注意"));
         keyFileFolder.clear();
@@ -842,8 +843,8 @@ void seisekitime1::Command10_Click(int index)
             return;
         }
         try {
-            keyFileFolder = teacherpanel::keyFileFolder(G.dataRoot);
-            teacherpanel::rememberKeyFileFolder(G.dataRoot, folder);
+            keyFileFolder = readKeyFileFolder(G.dataRoot);
+            writeKeyFileFolder(G.dataRoot, folder);
         } catch (const DataFileError&) {
             msgBox(notFound, QStringLiteral("注意"));
             return;

@@ -67,8 +67,8 @@ TEST_F(DrillClockForm, PenaltyPastThePassTimeStillEmptiesTheRow)
 
 TEST_F(DrillClockForm, LowestPassTimeHidesOneBoxAtEachOfItsLastTenSeconds)
 {
-    G.passTimeA[2] = 100;
-    G.passTimeB[2] = 50;
+    G.standards.passTimeA[2] = 100;
+    G.standards.passTimeB[2] = 50;
     MainFrm* f = startDrill(2);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(G.timeLimit, 250);

@@ -69,16 +69,16 @@ protected:
         G.siteText = QStringLiteral("青葉台教室");
         G.learnerStartSeconds = 9 * 3600 + 30 * 60;   // signed in at 9:30
         for (int s = 1; s <= 9; ++s) {
-            G.passTimeA[s] = 60;
-            G.passTimeB[s] = 100;
-            G.targetPoints[s] = 9999;
-            G.targetPlays[s] = 100;
-            G.pointRate[s] = 1.5f;
-            G.passJudgeDays[s] = Var(7);
-            G.overdoJudgeDays[s] = Var(1);
+            G.standards.passTimeA[s] = 60;
+            G.standards.passTimeB[s] = 100;
+            G.standards.targetPoints[s] = 9999;
+            G.standards.targetPlays[s] = 100;
+            G.standards.pointRate[s] = 1.5f;
+            G.standards.passJudgeDays[s] = Var(7);
+            G.standards.overdoJudgeDays[s] = Var(1);
         }
         // Step 1 as the step menu leaves it.
-        G.passTimeA[1] = G.passTimeB[1] = 600;
+        G.standards.passTimeA[1] = G.standards.passTimeB[1] = 600;
         useRealMap(QStringLiteral("Talvora"));
     }
 

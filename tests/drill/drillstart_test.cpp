@@ -60,18 +60,18 @@ TEST_F(DrillStart, DataThatCannotFillTheDrillIsRefused)
 
 TEST_F(DrillStart, NoLowestPassTimeMeansNoTimeLimit)
 {
-    G.passTimeB[3] = 0;
+    G.standards.passTimeB[3] = 0;
     const QString m = refused(3);
     EXPECT_TRUE(m.contains(QStringLiteral("タイム回数データ.txt"))) << m.toStdString();
     EXPECT_TRUE(m.contains(QStringLiteral("地域１－２")));
     // A practice step has its own limit and does not need one.
-    G.passTimeB[1] = 0;
+    G.standards.passTimeB[1] = 0;
     EXPECT_NE(startDrill(1), nullptr);
 }
 
 TEST_F(DrillStart, RetryFromTheResultScreenThatCannotStartLeavesNoBackdrop)
 {
-    G.passTimeB[2] = 0;
+    G.standards.passTimeB[2] = 0;
     Forms::show<BASEFRM>();
     Forms::unload(QStringLiteral("seisekitime1"));
     G.currentStep = 2;

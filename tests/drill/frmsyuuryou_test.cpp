@@ -137,8 +137,8 @@ TEST_F(ResultScreen, BannerAndSoundFirstMatchWins)
 
 TEST_F(ResultScreen, GoalBannerAndPassSoundForTheQualifyingStepClearedFirstTime)
 {
-    G.targetPoints[9] = 30;
-    G.targetPlays[9] = 2;
+    G.standards.targetPoints[9] = 30;
+    G.standards.targetPlays[9] = 2;
     record(9, 30);
     record(9, 30);   // this drill: 2 plays, 32 points
     G.stepClearedBefore = 0;
@@ -163,7 +163,7 @@ TEST_F(ResultScreen, GoalBannerAndPassSoundForTheQualifyingStepClearedFirstTime)
     Forms::unload(r);
 
     // Any step without a play target hides the goal banner for every step.
-    G.targetPlays[20] = 9999;
+    G.standards.targetPlays[20] = 9999;
     G.stepClearedBefore = 0;
     wavesPlayed.clear();
     r = show(9, 30);
@@ -173,7 +173,7 @@ TEST_F(ResultScreen, GoalBannerAndPassSoundForTheQualifyingStepClearedFirstTime)
 
     // A step that is not cleared shows neither.
     Forms::unload(r);
-    G.targetPlays[9] = 3;
+    G.standards.targetPlays[9] = 3;
     r = show(9, 30);
     EXPECT_FALSE(r->Label2->isVisible());
     EXPECT_FALSE(r->Picture1->isVisible());
@@ -202,10 +202,10 @@ TEST_F(ResultScreen, RetryIsWithheldOnlyForAnOverPractisedClearedStepBeforeTheGo
     for (const Case& c : cases) {
         SCOPED_TRACE(n);
         freshGradeFile(++n);
-        G.targetPoints[c.step] = 5;
-        G.targetPlays[c.step] = qint16(c.targetPlays);
-        G.overdoPlayLimit[c.step] = c.playLimit ? Var(c.playLimit) : Var();
-        G.overdoPointLimit[c.step] = c.pointLimit ? Var(c.pointLimit) : Var();
+        G.standards.targetPoints[c.step] = 5;
+        G.standards.targetPlays[c.step] = qint16(c.targetPlays);
+        G.standards.overdoPlayLimit[c.step] = c.playLimit ? Var(c.playLimit) : Var();
+        G.standards.overdoPointLimit[c.step] = c.pointLimit ? Var(c.pointLimit) : Var();
         G.qualifyingStepCleared = Var(c.qualifyingCleared);
         G.stepClearedBefore = 1;
         record(c.step, 30);   // 16 points
@@ -221,10 +221,10 @@ TEST_F(ResultScreen, RetryIsWithheldOnlyForAnOverPractisedClearedStepBeforeTheGo
             EXPECT_FALSE(r->Label2->isVisible());
         }
         Forms::unload(r);
-        G.overdoPlayLimit[c.step] = Var();
-        G.overdoPointLimit[c.step] = Var();
-        G.targetPoints[c.step] = 9999;
-        G.targetPlays[c.step] = 100;
+        G.standards.overdoPlayLimit[c.step] = Var();
+        G.standards.overdoPointLimit[c.step] = Var();
+        G.standards.targetPoints[c.step] = 9999;
+        G.standards.targetPlays[c.step] = 100;
     }
 }
 
@@ -279,8 +279,8 @@ TEST_F(ResultScreen, TheButtonsComeOnceTheLastSoundHasEnded)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         freshGradeFile(++n);
-        G.targetPoints[9] = 0;
-        G.targetPlays[9] = qint16(c.targetPlays);
+        G.standards.targetPoints[9] = 0;
+        G.standards.targetPlays[9] = qint16(c.targetPlays);
         G.stepClearedBefore = 0;
         G.newPersonalBest = qint16(c.personalBest);
         record(9, c.seconds);

@@ -28,11 +28,11 @@ TEST_F(DemoInstallation, LoadsInEveryEdition)
         EXPECT_EQ(G.siteText, QStringLiteral("青葉台教室"));
         const int steps = edition().stepCount;
         for (int s = 2; s <= steps; ++s) {
-            EXPECT_GT(G.passTimeA[s], 0) << ed.toStdString() << " step " << s;
-            EXPECT_GE(G.passTimeB[s], G.passTimeA[s]);
-            EXPECT_GT(G.pointRate[s], 0.0f);
+            EXPECT_GT(G.standards.passTimeA[s], 0) << ed.toStdString() << " step " << s;
+            EXPECT_GE(G.standards.passTimeB[s], G.standards.passTimeA[s]);
+            EXPECT_GT(G.standards.pointRate[s], 0.0f);
         }
-        EXPECT_EQ(G.passTimeA[steps + 1], 0) << "no line beyond the catalogue";
+        EXPECT_EQ(G.standards.passTimeA[steps + 1], 0) << "no line beyond the catalogue";
         for (int c = 1; c < int(G.soundTable.size()); ++c)
             for (int i = 1; i < kSoundCountColumn && !G.soundTable[c][i].isEmpty(); ++i)
                 EXPECT_TRUE(QFile::exists(G.soundFolder + G.soundTable[c][i] + QStringLiteral(".wav")))

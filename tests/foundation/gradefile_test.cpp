@@ -288,10 +288,10 @@ protected:
         GradeFileTest::SetUp();
         G.currentLearner = 12;
         G.currentStep = 4;
-        G.targetPlays[4] = 3;
-        G.targetPoints[4] = 50;
-        G.passTimeA[4] = 60;
-        G.pointRate[4] = 1;
+        G.standards.targetPlays[4] = 3;
+        G.standards.targetPoints[4] = 50;
+        G.standards.passTimeA[4] = 60;
+        G.standards.pointRate[4] = 1;
         Main1::CountPlays();
     }
     int best() const { return int(G.learnerBestTimes[stepLearnerIndex(4, 12)].toDouble()); }

@@ -62,12 +62,12 @@ TEST_F(SettingsTest, LoadsFoldersCommonSettingsAndStandards)
     EXPECT_EQ(G.regionTitle, QStringLiteral("Talvora"));
     EXPECT_EQ(G.allStepsOpen.toDouble(), 1);
     EXPECT_EQ(G.printEnabled.toDouble(), 0);
-    EXPECT_EQ(G.passTimeA[1], 61);
-    EXPECT_EQ(G.passTimeB[9], 39);
-    EXPECT_FLOAT_EQ(G.pointRate[3], 1.5f);
-    EXPECT_TRUE(G.overdoPointLimit[2].isEmpty());
-    EXPECT_EQ(G.overdoPlayLimit[2].toDouble(), 10);
-    EXPECT_EQ(G.passTimeA[0], 0) << "the caption line lands at index 0";
+    EXPECT_EQ(G.standards.passTimeA[1], 61);
+    EXPECT_EQ(G.standards.passTimeB[9], 39);
+    EXPECT_FLOAT_EQ(G.standards.pointRate[3], 1.5f);
+    EXPECT_TRUE(G.standards.overdoPointLimit[2].isEmpty());
+    EXPECT_EQ(G.standards.overdoPlayLimit[2].toDouble(), 10);
+    EXPECT_EQ(G.standards.passTimeA[0], 0) << "the caption line lands at index 0";
     EXPECT_EQ(G.soundTable[2][1], QStringLiteral("ピンポン")) << "the sound list is read last";
 }
 
@@ -92,7 +92,7 @@ TEST_F(SettingsTest, TextItemsWrittenWithoutQuotesKeepTheirCharacters)
     EXPECT_EQ(G.teacherPassword, Var(123)) << "the empty lines are items 4 and 5";
     EXPECT_EQ(G.soundTable[2][1], QStringLiteral("001"));
     EXPECT_EQ(G.soundTable[2][kSoundCountColumn], QStringLiteral("1"));
-    EXPECT_EQ(G.passTimeB[9], 39) << "the mark ends the standards table";
+    EXPECT_EQ(G.standards.passTimeB[9], 39) << "the mark ends the standards table";
 }
 
 TEST_F(SettingsTest, OlderRevisionKeepsNoPassword)
@@ -158,8 +158,8 @@ TEST_F(SettingsTest, AStandardsTableOf36LinesLoadsAndOf37IsRefused)
 {
     writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), standardsTable(35));
     Main1::LoadSettings();
-    EXPECT_EQ(G.passTimeA[35], 95);
-    EXPECT_EQ(G.passTimeB[35], 65);
+    EXPECT_EQ(G.standards.passTimeA[35], 95);
+    EXPECT_EQ(G.standards.passTimeB[35], 65);
 
     writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), standardsTable(36));
     const QString msg = loadExpectingFailure();
@@ -196,7 +196,7 @@ TEST_F(SettingsTest, AbsurdStandardsAreRefusedWithTheirLine)
     lines[2] = QStringLiteral("62,429496729,50,3,3e38,10,,1000000,1000000,,,");
     writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), lines.join(QStringLiteral("\r\n")));
     Main1::LoadSettings();
-    EXPECT_EQ(G.passTimeB[2], 429496729);
+    EXPECT_EQ(G.standards.passTimeB[2], 429496729);
 }
 
 TEST_F(SettingsTest, BadSettingsFilesAreNamedInAMessageAndEndTheProgram)
@@ -235,7 +235,7 @@ TEST_F(SettingsTest, StartUpShowsTheEraDateAndSeasonColourThenLoads)
     EXPECT_EQ(f->Timer1.interval(), 100);
     f->Timer1_Timer();
     EXPECT_FALSE(f->Timer1.isActive());
-    EXPECT_EQ(G.passTimeA[1], 61);
+    EXPECT_EQ(G.standards.passTimeA[1], 61);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -336,7 +336,7 @@ TEST_F(SettingsTest, AStandardsValueTooLargeNamesItsColumnAndCaption)
             programEnds = 0;
             if (!tooLarge) {
                 Main1::LoadSettings();
-                EXPECT_EQ(G.passTimeA[1], 61) << "loaded";
+                EXPECT_EQ(G.standards.passTimeA[1], 61) << "loaded";
                 continue;
             }
             const QString msg = loadExpectingFailure();

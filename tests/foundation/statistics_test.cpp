@@ -30,10 +30,10 @@ protected:
         G.progDataFolder = path(QStringLiteral("data/Talvora/"));
         QDir().mkpath(G.progDataFolder);
         for (int s = 1; s <= 9; ++s) {
-            G.passTimeA[s] = 60;
-            G.pointRate[s] = 1;
-            G.passJudgeDays[s] = Var(7);
-            G.overdoJudgeDays[s] = Var(1);
+            G.standards.passTimeA[s] = 60;
+            G.standards.pointRate[s] = 1;
+            G.standards.passJudgeDays[s] = Var(7);
+            G.standards.overdoJudgeDays[s] = Var(1);
         }
     }
     QByteArray encode(const Rec& r) const
@@ -105,7 +105,7 @@ TEST_F(StatisticsTest, SumsOfPointsStopAtTheirLargestValue)
 {
     // A multiplier so large that every play earns the most points a
     // record can: two of them overflow a 32-bit sum.
-    G.pointRate[2] = 3e38f;
+    G.standards.pointRate[2] = 3e38f;
     writeRecords({{0, 7, 2, 30}, {0, 7, 2, 31}, {1, 7, 2, 32}});
     Main1::CountPlays();
     const int i = at(2, 7);
@@ -127,7 +127,7 @@ TEST_F(StatisticsTest, CappedSumsStayRightWhileTheirRecordsLeaveTheWindow)
     for (const Case& c : {Case{1e30f, kMax, kMax}, Case{-1e30f, kMin, kMin}, Case{1.0f, 110, 55}}) {
         SCOPED_TRACE(c.rate);
         G.statisticsCache = StatisticsCache();   // a program started afresh
-        G.pointRate[1] = c.rate;
+        G.standards.pointRate[1] = c.rate;
         std::vector<Rec> recs{{0, 1, 1, 0}, {0, 1, 1, 0}};
         recs.resize(20000, Rec{0, 2, 2, 100});
         writeRecords(recs);
@@ -173,7 +173,7 @@ TEST_F(StatisticsTest, DatesThatAreNoRealDayCountOnNoDay)
 
 TEST_F(StatisticsTest, ResultsOfSixThousandSecondsEarnPointsButAreNoPlays)
 {
-    G.passTimeA[2] = 1000;   // 6000 lies in 2p..10p: 1 point
+    G.standards.passTimeA[2] = 1000;   // 6000 lies in 2p..10p: 1 point
     writeRecords({{0, 7, 2, 6000}, {0, 7, 2, 5999}});
     Main1::CountPlays();
     EXPECT_EQ(G.totalPlays[at(2, 7)], 1);
@@ -183,9 +183,9 @@ TEST_F(StatisticsTest, ResultsOfSixThousandSecondsEarnPointsButAreNoPlays)
 TEST_F(StatisticsTest, WindowsAtTheirEdges)
 {
     setNow(QDateTime(QDate(2026, 12, 12), QTime(0, 30)));
-    G.passJudgeDays[2] = Var(7);
-    G.overdoJudgeDays[2] = Var(QStringLiteral("2"));   // a text counts by its value
-    G.passJudgeDays[3] = Var();                       // empty: holds no record
+    G.standards.passJudgeDays[2] = Var(7);
+    G.standards.overdoJudgeDays[2] = Var(QStringLiteral("2"));   // a text counts by its value
+    G.standards.passJudgeDays[3] = Var();                       // empty: holds no record
     writeRecords({
         {1, 1, 2, 30, QTime(23, 59)},   // yesterday 23:59: not today, recent and over-practice
         {0, 2, 2, 30, QTime(0, 1)},     // today 00:01
@@ -336,7 +336,7 @@ TEST_P(ExtendedStatistics, EqualARebuildFromNothing)
     };
     if (absurd)
         for (int s = 1; s <= 9; ++s)
-            G.pointRate[s] = randomRate();
+            G.standards.pointRate[s] = randomRate();
     std::vector<Rec> file;
     for (int i = 0; i < fileSize; ++i)
         file.push_back(randomRec());
@@ -391,9 +391,9 @@ TEST_P(ExtendedStatistics, EqualARebuildFromNothing)
             setNow(clock.addSecs(rand(0, 30000)));
             break;
         case 5:             // the standards change
-            G.passTimeA[rand(1, 9)] = rand(0, 200);
-            G.pointRate[rand(1, 9)] = randomRate();
-            G.passJudgeDays[rand(1, 9)] = Var(rand(0, 9));
+            G.standards.passTimeA[rand(1, 9)] = rand(0, 200);
+            G.standards.pointRate[rand(1, 9)] = randomRate();
+            G.standards.passJudgeDays[rand(1, 9)] = Var(rand(0, 9));
             break;
         }
         Main1::CountPlays();
@@ -403,10 +403,10 @@ TEST_P(ExtendedStatistics, EqualARebuildFromNothing)
         std::swap(G, other);
         G.statisticsCache = StatisticsCache();
         G.progDataFolder = other.progDataFolder;
-        G.passTimeA = other.passTimeA;
-        G.pointRate = other.pointRate;
-        G.passJudgeDays = other.passJudgeDays;
-        G.overdoJudgeDays = other.overdoJudgeDays;
+        G.standards.passTimeA = other.standards.passTimeA;
+        G.standards.pointRate = other.standards.pointRate;
+        G.standards.passJudgeDays = other.standards.passJudgeDays;
+        G.standards.overdoJudgeDays = other.standards.overdoJudgeDays;
         Main1::CountPlays();
         ASSERT_EQ(extendedTables, snapshot()) << "round " << round;
         std::swap(G, other);
@@ -479,10 +479,10 @@ TEST(PointsRule, Examples)
 
 TEST_F(StatisticsTest, StatisticsUseTheirFormOfThePointsRuleAndTheMultiplier)
 {
-    G.passTimeA[2] = 1500;
-    G.pointRate[2] = 1;
-    G.passTimeA[3] = 100;
-    G.pointRate[3] = 0.7f;
+    G.standards.passTimeA[2] = 1500;
+    G.standards.pointRate[2] = 1;
+    G.standards.passTimeA[3] = 100;
+    G.standards.pointRate[3] = 0.7f;
     writeRecords({{0, 1, 2, 1234}, {0, 1, 3, 52}});
     Main1::CountPlays();
     EXPECT_EQ(G.totalPoints[at(2, 1)], 43);

@@ -16,7 +16,7 @@
 #include "foundation/edition.h"
 #include "foundation/gradefile.h"
 #include "foundation/helpers.h"
-#include "foundation/settings.h"
+#include "foundation/standardstable.h"
 #include "foundation/state.h"
 #include "platform/forms.h"
 #include "platform/services.h"

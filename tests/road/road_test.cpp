@@ -283,7 +283,7 @@ TEST_F(Road, ALearnerPlaysAClickStepThenATeacherCorrectsRecordsAndAPassTime)
     }
     EXPECT_EQ(editor->cellText(2, 2), QStringLiteral("77"));
     editor->Command3->click();
-    EXPECT_EQ(G.passTimeB[2], 77);
+    EXPECT_EQ(G.standards.passTimeB[2], 77);
     editor->Command4->click();
     EXPECT_EQ(messages.size(), 2u) << "saved, so leaving asks nothing";
     menu = Forms::find<seisekitime1>();

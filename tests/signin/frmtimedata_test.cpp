@@ -6,7 +6,7 @@
 #include "signin/standardsgrid.h"
 #include "foundation/gradefile.h"
 #include "foundation/helpers.h"
-#include "foundation/settings.h"
+#include "foundation/standardstable.h"
 #include "foundation/state.h"
 #include "platform/forms.h"
 #include "platform/textfile.h"
@@ -402,7 +402,7 @@ TEST_F(FrmTimeDataTest, ReadingAgainDiscardsEditsButLeavingStillAsksAndNoKeepsFi
     EXPECT_EQ(messages[0].title, QStringLiteral("注意"));
     EXPECT_EQ(messages[0].flags, int(MsgYesNo));
     EXPECT_EQ(tableBytes(), before);
-    EXPECT_EQ(G.passTimeA[1], 60);
+    EXPECT_EQ(G.standards.passTimeA[1], 60);
     EXPECT_TRUE(Forms::isLoaded(QStringLiteral("seisekitime1")));
 }
 
@@ -418,19 +418,19 @@ TEST_F(FrmTimeDataTest, SavingWritesTheTableAndReloadsTheArraysAtOnce)
     EXPECT_EQ(f->tableChanged, 0);
     EXPECT_TRUE(f->cellMarked(2, 1)) << "marks stay until the table is read again";
     EXPECT_TRUE(f->Picture6->isHidden());
-    EXPECT_EQ(G.passTimeA[2], 75);
-    EXPECT_FLOAT_EQ(G.pointRate[2], 2.5f);
-    EXPECT_EQ(G.passTimeA[1], 60);
-    EXPECT_EQ(G.passJudgeDays[4].toDouble(), 14);
+    EXPECT_EQ(G.standards.passTimeA[2], 75);
+    EXPECT_FLOAT_EQ(G.standards.pointRate[2], 2.5f);
+    EXPECT_EQ(G.standards.passTimeA[1], 60);
+    EXPECT_EQ(G.standards.passJudgeDays[4].toDouble(), 14);
     const QString text = cp932::decode(tableBytes()).value_or(QString());
     EXPECT_TRUE(text.startsWith(QStringLiteral("目標Time,最低Time,ｸﾘｱﾎﾟｲﾝﾄ,ｸﾘｱ回数,ﾎﾟｲﾝﾄ倍率,禁回,禁点,判期間,禁期間,,,\r\n"
                                                "60,90,100,5,1.5,10,,7,1,,,\r\n75,100,200,6,2.5,,,7,1,,,\r\n")))
         << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("600,600,9999,9999,0,,,,,,,\r\n")));
     // The arrays hold what the settings loader reads from the file.
-    G.passTimeA[2] = 0;
+    G.standards.passTimeA[2] = 0;
     loadStandardsTable(standardsTablePath());
-    EXPECT_EQ(G.passTimeA[2], 75);
+    EXPECT_EQ(G.standards.passTimeA[2], 75);
     // Leaving after the save asks nothing.
     f->Command4->click();
     EXPECT_TRUE(messages.empty());
@@ -485,10 +485,10 @@ TEST_F(FrmTimeDataTest, ASaveAfterAnotherMachineSavedAsksWhetherToOverwriteOrRea
         EXPECT_EQ(f->cellText(3, 1), QString::fromUtf8(c.row3));
         if (c.saved) {
             EXPECT_TRUE(cp932::decode(tableBytes()).value_or(QString()).contains(QStringLiteral("\r\n75,100,200,6,2,,,7,1,,,\r\n80,")));
-            EXPECT_EQ(G.passTimeA[2], 75);
+            EXPECT_EQ(G.standards.passTimeA[2], 75);
         } else {
             EXPECT_EQ(tableBytes(), onDisk) << "the other machine's table stays as it was saved";
-            EXPECT_EQ(G.passTimeA[2], 70) << "the arrays change only with a save";
+            EXPECT_EQ(G.standards.passTimeA[2], 70) << "the arrays change only with a save";
         }
         // The editor now holds what the file holds: the next save asks nothing.
         messages.clear();
@@ -496,8 +496,8 @@ TEST_F(FrmTimeDataTest, ASaveAfterAnotherMachineSavedAsksWhetherToOverwriteOrRea
         type(f, QStringLiteral(" 101"));
         EXPECT_TRUE(f->Command3_Click());
         EXPECT_TRUE(messages.empty());
-        EXPECT_EQ(G.passTimeB[2], 101);
-        EXPECT_EQ(G.passTimeA[3], c.saved ? 80 : 41);
+        EXPECT_EQ(G.standards.passTimeB[2], 101);
+        EXPECT_EQ(G.standards.passTimeA[3], c.saved ? 80 : 41);
         Forms::unload(f);
     }
 }
@@ -600,7 +600,7 @@ TEST_F(FrmTimeDataTest, ASaveWaitsForTheLockAnotherMachineHolds)
             EXPECT_EQ(ms, 1000);
         EXPECT_TRUE(messages.empty());
         EXPECT_TRUE(cp932::decode(tableBytes()).value_or(QString()).contains(QStringLiteral("\r\n75,100,200,")));
-        EXPECT_EQ(G.passTimeA[2], 75);
+        EXPECT_EQ(G.standards.passTimeA[2], 75);
         if (holder) {
             EXPECT_TRUE(holder->state() == QProcess::NotRunning || holder->waitForFinished(10000));
             EXPECT_EQ(holder->exitCode(), 0);
@@ -626,7 +626,7 @@ TEST_F(FrmTimeDataTest, ASaveWithoutTheLockIsRefusedAndTheEditStays)
                              QStringLiteral("ファイルではなくフォルダです"));
     EXPECT_EQ(messages[0].title, QStringLiteral("注意"));
     EXPECT_EQ(tableBytes(), before);
-    EXPECT_EQ(G.passTimeA[2], 70);
+    EXPECT_EQ(G.standards.passTimeA[2], 70);
     EXPECT_EQ(f->cellText(2, 1), QStringLiteral("75"));
     EXPECT_EQ(f->tableChanged, 1);
     EXPECT_TRUE(f->Picture6->isHidden());
@@ -654,8 +654,8 @@ TEST_F(FrmTimeDataTest, CellsNobodyChangedAreWrittenBackAsTheFileHadThem)
     ASSERT_GE(lines.size(), 3);
     EXPECT_EQ(lines[1], QStringLiteral("0030,90,100,5,1.5,10,,7,1,1e300,") + longNumber + QStringLiteral(",+7"));
     EXPECT_EQ(lines[2], QStringLiteral("705,100,200,6,2,,,7,1,1e300,,"));
-    EXPECT_EQ(G.passTimeA[1], 30);
-    EXPECT_EQ(G.passTimeA[2], 705);
+    EXPECT_EQ(G.standards.passTimeA[1], 30);
+    EXPECT_EQ(G.standards.passTimeA[2], 705);
 }
 
 TEST_F(FrmTimeDataTest, AnswerYesOnLeavingSavesAndARefusedSaveStaysInTheEditor)
@@ -669,11 +669,11 @@ TEST_F(FrmTimeDataTest, AnswerYesOnLeavingSavesAndARefusedSaveStaysInTheEditor)
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].text, QStringLiteral("レベル1の3列目「ｸﾘｱﾎﾟｲﾝﾄ」に「,」「\"」や改行は使えません。記録しませんでした。"));
     EXPECT_EQ(tableBytes(), before) << "nothing written";
-    EXPECT_EQ(G.targetPoints[1], 100);
+    EXPECT_EQ(G.standards.targetPoints[1], 100);
     EXPECT_TRUE(Forms::isLoaded(QStringLiteral("FrmTimeData"))) << "the edit is not lost";
     type(f, QStringLiteral(" 150"));
     f->Command4->click();
-    EXPECT_EQ(G.targetPoints[1], 150);
+    EXPECT_EQ(G.standards.targetPoints[1], 150);
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmTimeData")));
 }
 

@@ -70,8 +70,8 @@ protected:
         G.soundTable[4][0] = QStringLiteral("間違い音2");
         G.soundTable[4][1] = QStringLiteral("ぶぶー");
         G.soundTable[4][21] = QStringLiteral("1");
-        G.passTimeA[2] = 60;
-        G.pointRate[2] = 1.0f;
+        G.standards.passTimeA[2] = 60;
+        G.standards.pointRate[2] = 1.0f;
         // School year 2026: 2018 is 小2, 2013 中1, 2012 中2.
         writeRoster(rosterLine(7, 2018, QStringLiteral("山田太郎")) + rosterLine(8, 2013, QStringLiteral("佐藤花子"))
                     + rosterLine(9, 2012, QStringLiteral("鈴木一")) + rosterLine(900, 1980, QStringLiteral("先生")));

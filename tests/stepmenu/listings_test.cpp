@@ -19,8 +19,8 @@ protected:
         G.stepCount = 9;
         G.schoolYear = Var(2026);
         for (int s = 1; s <= 9; ++s)
-            G.passTimeA[size_t(s)] = 60;
-        G.passTimeA[4] = 1500;
+            G.standards.passTimeA[size_t(s)] = 60;
+        G.standards.passTimeA[4] = 1500;
         // Learner 7 is in school year 2, learner 8 in lower secondary 1.
         G.learnerNames[7] = QStringLiteral("山田太郎            ");
         G.learnerBirthYears[7] = 2026 - 6 - 2;

@@ -80,15 +80,15 @@ protected:
         progselbas::InitRegion();
         progselbas::SetStepCatalogue();
         for (int s = 0; s <= kMaxStep; ++s) {
-            G.passTimeA[size_t(s)] = 60;
-            G.passTimeB[size_t(s)] = 30;
-            G.targetPoints[size_t(s)] = 50;
-            G.targetPlays[size_t(s)] = 3;
-            G.pointRate[size_t(s)] = 1.0f;
-            G.overdoPlayLimit[size_t(s)] = Var(0);
-            G.overdoPointLimit[size_t(s)] = Var(0);
-            G.passJudgeDays[size_t(s)] = Var(7);
-            G.overdoJudgeDays[size_t(s)] = Var(1);
+            G.standards.passTimeA[size_t(s)] = 60;
+            G.standards.passTimeB[size_t(s)] = 30;
+            G.standards.targetPoints[size_t(s)] = 50;
+            G.standards.targetPlays[size_t(s)] = 3;
+            G.standards.pointRate[size_t(s)] = 1.0f;
+            G.standards.overdoPlayLimit[size_t(s)] = Var(0);
+            G.standards.overdoPointLimit[size_t(s)] = Var(0);
+            G.standards.passJudgeDays[size_t(s)] = Var(7);
+            G.standards.overdoJudgeDays[size_t(s)] = Var(1);
         }
     }
 

@@ -94,9 +94,9 @@ TEST_F(StepMenuTest, ThreeColumnsWithoutScrollBarAndKeysBeyondThemDoNothing)
 
 TEST_F(StepMenuTest, ActivationShowsHeaderCountsTargetsAndThePointsRanking)
 {
-    G.targetPoints[5] = 9999;
-    G.passTimeA[5] = 90;
-    G.pointRate[3] = 0.7f;
+    G.standards.targetPoints[5] = 9999;
+    G.standards.passTimeA[5] = 90;
+    G.standards.pointRate[3] = 0.7f;
     addToday(1, 2, 30);                           // 11 points
     addToday(1, 2, 45);                           // 5 points
     addRecord(clock.date().addDays(-3), QTime(9, 0), 1, 3, 30);
@@ -128,8 +128,8 @@ TEST_F(StepMenuTest, ActivationShowsHeaderCountsTargetsAndThePointsRanking)
     EXPECT_EQ(m->Label10[2]->text(), QStringLiteral("今まで"));
 
     // The practice step keeps its number, name and start button only.
-    EXPECT_EQ(G.passTimeA[1], 600);
-    EXPECT_EQ(G.passTimeB[1], 600);
+    EXPECT_EQ(G.standards.passTimeA[1], 600);
+    EXPECT_EQ(G.standards.passTimeB[1], 600);
     EXPECT_FALSE(m->Command4[1]->isHidden());
     EXPECT_FALSE(m->Label3[1]->isHidden());
     for (QWidget* w : std::initializer_list<QWidget*>{m->List5[1], m->Label7[1], m->Label8[1], m->Label14[1],
@@ -158,9 +158,9 @@ TEST_F(StepMenuTest, ActivationShowsHeaderCountsTargetsAndThePointsRanking)
 
 TEST_F(StepMenuTest, TheOverPracticeLockAndTheQualifyingStep)
 {
-    G.overdoPlayLimit[3] = Var(2);
-    G.overdoPointLimit[4] = Var(20);
-    G.overdoPlayLimit[9] = Var(1);
+    G.standards.overdoPlayLimit[3] = Var(2);
+    G.standards.overdoPointLimit[4] = Var(20);
+    G.standards.overdoPlayLimit[9] = Var(1);
     for (int k = 0; k < 2; ++k)
         addToday(1, 3, 59);
     addToday(1, 4, 0);     // 55 points

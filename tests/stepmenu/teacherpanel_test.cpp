@@ -1,5 +1,6 @@
 #include "menufixture.h"
 
+#include "foundation/commonsettings.h"
 #include "stepmenu/graphpanel.h"
 #include "stepmenu/teacherpanel.h"
 #include "platform/textfile.h"
@@ -220,7 +221,7 @@ TEST_F(OlderTeacherPanel, AnotherFolderIsWrittenBackAsItemFive)
     const QString expected = QStringLiteral("4\r\n00012\r\n1\r\n\r\n\"%1\"\r\n\"sensei\"\r\n0\r\n\r\n0\r\n0\r\n")
                                  .arg(other);
     EXPECT_EQ(readAll(common), *cp932::encode(expected));
-    EXPECT_EQ(teacherpanel::keyFileFolder(G.dataRoot), other);
+    EXPECT_EQ(readKeyFileFolder(G.dataRoot), other);
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("data/.共通データ.txt.tmp"))));
 
     // The next visit proposes the new folder.

@@ -9,6 +9,7 @@
 
 #include "drill/regionfile.h"
 #include "foundation/gradefile.h"
+#include "foundation/standardstable.h"
 #include "platform/dates.h"
 #include "platform/textfile.h"
 
@@ -83,22 +84,21 @@ struct StepStandard { int pass, lowest, targetPoints, targetPlays; double rate; 
 
 QString standardsTable(int stepCount)
 {
-    ItemWriter w;
-    for (const char* caption : {"目標Time", "最低Time", "ｸﾘｱﾎﾟｲﾝﾄ", "ｸﾘｱ回数", "ﾎﾟｲﾝﾄ倍率", "禁回", "禁点", "判期間", "禁期間"})
-        w.bare(QString::fromUtf8(caption));
-    // The last three columns have no caption.
-    w.item(Var()).item(Var()).item(Var()).endLine();
-    auto row = [&w](const StepStandard& s) {
-        w.number(s.pass).number(s.lowest).number(s.targetPoints).number(s.targetPlays).number(s.rate);
-        w.number(s.playLimit).number(s.pointLimit).number(s.recentDays).number(s.overdoDays);
-        w.item(Var()).item(Var()).item(Var()).endLine();
+    std::vector<QStringList> rows;
+    auto row = [&rows](const StepStandard& s) {
+        QStringList cells;
+        for (double v : {double(s.pass), double(s.lowest), double(s.targetPoints), double(s.targetPlays), s.rate,
+                         double(s.playLimit), double(s.pointLimit), double(s.recentDays), double(s.overdoDays)})
+            cells << numberText(v);
+        // The last three columns stay empty.
+        rows.push_back(cells);
     };
     // The learning step: the step menu sets its pass times itself.
     row({600, 600, 9999, 9999, 1.0, 0, 0, 7, 1});
     if (stepCount == 3) {
         row({90, 150, 40, 3, 1.0, 8, 150, 7, 1});
         row({120, 200, 40, 3, 1.5, 0, 0, 7, 1});
-        return w.result();
+        return standardsText(rows);
     }
     // Click and naming steps of groups 1 to 3, then of the whole map.
     row({30, 60, 30, 3, 1.0, 10, 150, 7, 1});
@@ -109,7 +109,7 @@ QString standardsTable(int stepCount)
     row({45, 90, 30, 3, 1.2, 10, 150, 7, 1});
     row({90, 150, 40, 3, 1.5, 0, 0, 7, 1});
     row({120, 200, 40, 3, 1.5, 0, 0, 7, 1});
-    return w.result();
+    return standardsText(rows);
 }
 
 // A few question lines for the worksheet builder, nine items each: one for
@@ -147,17 +147,9 @@ void writeSampleGrades(const QString& path, int stepCount, const QString& standa
 {
     if (QFile::exists(path))
         return;
-    std::array<int, 36> pass{};
-    std::array<int, 36> lowest{};
-    {
-        ItemReader in(standards, path);
-        for (int r = 0; !in.atEnd() && r <= stepCount; ++r) {
-            pass[r] = in.nextInt32();
-            lowest[r] = in.nextInt32();
-            for (int i = 3; i <= 12; ++i)
-                in.next();
-        }
-    }
+    const StandardsTable table = parseStandardsTable(standards, path);
+    const auto& pass = table.passTimeA;
+    const auto& lowest = table.passTimeB;
     quint32 seed = 20261212u + quint32(stepCount);
     auto next = [&seed](int n) {
         seed = seed * 1664525u + 1013904223u;
@@ -216,7 +208,7 @@ void layOutDemo(const QString& demoFolder, const QString& programsFolder, const 
     makeDemoSounds(dataRoot + QStringLiteral("音フォルダ"));
     for (const QString& ed : kEditions) {
         const int steps = ed == QStringLiteral("Dravik") ? 3 : 9;
-        write(dataRoot + ed + QStringLiteral("/タイム回数データ.txt"), standardsTable(steps));
+        write(standardsTablePath(dataRoot + ed + u'/'), standardsTable(steps));
         writeSampleGrades(dataRoot + ed + QStringLiteral("/成績累積データ.dat"), steps, standardsTable(steps), laidOutAt);
         const QString folder = demo + u'/' + ed;
         QDir().mkpath(folder);
