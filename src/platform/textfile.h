@@ -22,6 +22,7 @@ public:
     // The same error, with the field it concerns named in words (a column
     // and its caption); the message puts it after the line.
     DataFileError inField(const QString& field) const;
+    QString field() const { return field_; }
     // "ファイル「…」を読み込めません。" with the line and the reason.
     QString message() const;
     // Same text, for files that were being written.
