@@ -278,7 +278,7 @@ void FrmSyuuryou::Timer1_Timer()
 void FrmSyuuryou::Command4_Click()
 {
     Command4->setEnabled(false);
-    Forms::show(QStringLiteral("seisekitime1"));
+    Forms::show(FormName::seisekitime1);
     Forms::unload(this);
     yieldToEvents();
 }

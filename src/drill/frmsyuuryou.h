@@ -2,6 +2,7 @@
 // The result screen after a recorded drill: the time, the points with their
 // multiplier, the banners and sounds, then "メニューへ" and, unless
 // over-practice withholds it, "もう一度".
+#include "foundation/formnames.h"
 #include "platform/forms.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ QString resultPointsLine(qint32 t, qint32 p, float rate);
 class FrmSyuuryou : public Form {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "FrmSyuuryou";
+    static constexpr const char* kName = FormName::FrmSyuuryou;
     FrmSyuuryou();
 
     QLabel* Image1 = nullptr;

@@ -431,7 +431,7 @@ void MainFrm::cannotStart(const QString& message)
 void MainFrm::leaveToStepMenu()
 {
     Forms::unload(this);
-    Forms::show(QStringLiteral("seisekitime1"));
+    Forms::show(FormName::seisekitime1);
 }
 
 // ---------------------------------------------------------------------------
@@ -439,7 +439,7 @@ void MainFrm::leaveToStepMenu()
 
 void MainFrm::初期設定()
 {
-    Forms::unload(QStringLiteral("seisekitime1"));
+    Forms::unload(FormName::seisekitime1);
     Forms::unload(QString::fromUtf8(BASEFRM::kName));
     G.drillDone = 0;
     G.finishing = 0;

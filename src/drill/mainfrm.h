@@ -6,6 +6,7 @@
 #include "drillclock.h"
 #include "mapbox.h"
 #include "regionfile.h"
+#include "foundation/formnames.h"
 #include "platform/forms.h"
 #include "platform/variant.h"
 
@@ -21,7 +22,7 @@ class QPushButton;
 class MainFrm : public Form {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "MainFrm";
+    static constexpr const char* kName = FormName::MainFrm;
     MainFrm();
     ~MainFrm() override;
 

@@ -1,5 +1,6 @@
 #pragma once
 // The start-up form: the splash and today's date while the settings load.
+#include "foundation/formnames.h"
 #include "platform/forms.h"
 
 #include <QTimer>
@@ -9,7 +10,7 @@ class QLabel;
 class Firstfrm : public Form {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "Firstfrm";
+    static constexpr const char* kName = FormName::Firstfrm;
     Firstfrm();
 
     QLabel* Picture1 = nullptr;   // white box holding the stretched splash

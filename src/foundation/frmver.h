@@ -1,6 +1,7 @@
 #pragma once
 // The about box: the edition's title, its version and the maker.  The
 // sign-in form shows it modal and centred.
+#include "foundation/formnames.h"
 #include "platform/forms.h"
 
 class QFrame;
@@ -10,7 +11,7 @@ class QPushButton;
 class frmver : public Form {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "frmver";
+    static constexpr const char* kName = FormName::frmver;
     frmver();
 
     QFrame* Shape1 = nullptr;

@@ -1,5 +1,6 @@
 #include "helpers.h"
 
+#include "formnames.h"
 #include "state.h"
 #include "platform/forms.h"
 #include "platform/inputhold.h"
@@ -215,7 +216,7 @@ void StartDrill()
     G.timedOut = 0;
     G.correctCount = 0;
     yieldToEvents();
-    Forms::show(QStringLiteral("MainFrm"));
+    Forms::show(FormName::MainFrm);
 }
 
 }

@@ -1,6 +1,7 @@
 #include "progselbas.h"
 
 #include "edition.h"
+#include "formnames.h"
 #include "state.h"
 #include "platform/forms.h"
 
@@ -32,7 +33,7 @@ void SetStepCatalogue()
 void InitStepCatalogue()
 {
     SetStepCatalogue();
-    Forms::show(QStringLiteral("seisekitime1"));
+    Forms::show(FormName::seisekitime1);
 }
 
 }

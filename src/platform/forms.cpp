@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -92,7 +93,9 @@ Form* Forms::load(const QString& name)
         return f;
     auto it = reg().factories.find(name);
     if (it == reg().factories.end())
-        return nullptr;
+        // A screen asked for under a name nothing is registered under is a
+        // fault of the program, not a state to carry on from quietly.
+        throw std::logic_error("no form is registered under the name \"" + name.toStdString() + '"');
     Form* f = (*it)();
     reg().loaded.insert(reg().loaded.begin(), f);
     Form::HandlerScope loading(f);

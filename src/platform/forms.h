@@ -66,6 +66,8 @@ public:
     static bool isRegistered(const QString& name);
 
     // Loads the form when it is not loaded (its onLoad runs) and returns it.
+    // A name that no form is registered under throws std::logic_error
+    // naming it, as does showing it.
     static Form* load(const QString& name);
     // The loaded instance, or nullptr.
     static Form* find(const QString& name);

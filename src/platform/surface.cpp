@@ -3,6 +3,7 @@
 #include "colour.h"
 #include "fonts.h"
 #include "services.h"
+#include "twips.h"
 
 #include <QDir>
 #include <QFile>
@@ -313,7 +314,7 @@ void PictureBox::fitImage(const QSize& size)
 
 void PictureBox::setSizeTwips(double w, double h)
 {
-    const QSize s(qMax(0, qRound(w / 15.0)), qMax(0, qRound(h / 15.0)));
+    const QSize s(qMax(0, qRound(w / twips::kPerPixel)), qMax(0, qRound(h / twips::kPerPixel)));
     resize(s);
     // A hidden widget gets its resize event only when shown; the image
     // follows at once.
@@ -329,12 +330,12 @@ void PictureBox::setBackColor(quint32 bgr)
 
 double PictureBox::width() const
 {
-    return image_.width() * 15.0;
+    return image_.width() * twips::kPerPixel;
 }
 
 double PictureBox::height() const
 {
-    return image_.height() * 15.0;
+    return image_.height() * twips::kPerPixel;
 }
 
 void PictureBox::clear()
@@ -452,7 +453,7 @@ QSizeF Printer::portraitPaper() const
 {
     QPageSize::PageSizeId id = QPageSize::A4;
     paperOfCode(paperSize_, id);
-    return QPageSize(id).size(QPageSize::Millimeter) / 25.4 * 1440.0;
+    return QPageSize(id).size(QPageSize::Millimeter) / 25.4 * twips::kPerInch;
 }
 
 double Printer::paperWidth() const
@@ -471,7 +472,7 @@ void Printer::setJobName(const QString& name) { jobName_ = name; }
 
 double Printer::width() const { return paperWidth() - 2 * marginTwips; }
 double Printer::height() const { return paperHeight() - 2 * marginTwips; }
-double Printer::twipsPerPixel() const { return 1440.0 / dpi; }
+double Printer::twipsPerPixel() const { return twips::kPerInch / dpi; }
 double Printer::fontDpi() const { return dpi; }
 
 QPainter* Printer::painter()

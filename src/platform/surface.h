@@ -3,10 +3,12 @@
 // drawing and of the printer, behind one interface, so that one drawing
 // routine serves the screen and the paper.
 //
-// Units: positions and sizes are twips (1/1440 inch) from the top-left corner
-// of the drawable area; font sizes are points; line widths (the pen of lines
-// and dots) are device pixels: 15 twips a pixel on the screen, the printer's
-// own resolution on paper.  Colours are COLORREF values (0x00BBGGRR).
+// Units: positions and sizes are twips (twips.h) from the top-left corner of
+// the drawable area; font sizes are points; line widths (the pen of lines and
+// dots) are device pixels: a screen pixel on the screen, the printer's own
+// resolution on paper.  Colours are COLORREF values (0x00BBGGRR).
+#include "twips.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -135,7 +137,7 @@ private:
 };
 
 // A picture box that keeps its drawing: an image of its own size, painted
-// whenever the widget is uncovered.  Its size is set in twips (15 a pixel).
+// whenever the widget is uncovered.  Its size is set in twips.
 class PictureBox : public QWidget, public DrawSurface {
     Q_OBJECT
 public:
@@ -149,7 +151,7 @@ public:
 
     double width() const override;
     double height() const override;
-    double twipsPerPixel() const override { return 15.0; }
+    double twipsPerPixel() const override { return twips::kPerPixel; }
     void clear() override;
 
     // What is drawn, for tests and for copying.

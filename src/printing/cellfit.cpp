@@ -1,5 +1,7 @@
 #include "cellfit.h"
 
+#include "platform/twips.h"
+
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QTextLayout>
@@ -12,7 +14,7 @@ namespace {
 // point size (large pixel sizes make every layout slower), and 20 twips a
 // pixel.
 constexpr double kDotsPerInch = 72;
-constexpr double kTwipsPerPixel = 1440 / kDotsPerInch;
+constexpr double kTwipsPerPixel = twips::kPerInch / kDotsPerInch;
 }
 
 TextLayoutBreaker::TextLayoutBreaker(const QFont& face) : face_(face), device_(1, 1, QImage::Format_RGB32)

@@ -1,6 +1,7 @@
 #pragma once
 // The worksheet builder's screen: levels, the shuffle switch and five
 // blank-out modes; every change builds the sheet again.
+#include "foundation/formnames.h"
 #include "platform/forms.h"
 
 #include <QString>
@@ -16,7 +17,7 @@ class QWidget;
 class FormPrint0 : public Form {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "FormPrint0";
+    static constexpr const char* kName = FormName::FormPrint0;
     FormPrint0();
 
     QLabel* Label1 = nullptr;        // "印刷設定"

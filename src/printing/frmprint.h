@@ -4,6 +4,7 @@
 #include "cellfit.h"
 #include "pagelayout.h"
 
+#include "foundation/formnames.h"
 #include "platform/forms.h"
 
 class DrawSurface;
@@ -16,7 +17,7 @@ class QWidget;
 class frmPrint : public Form {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "frmPrint";
+    static constexpr const char* kName = FormName::frmPrint;
     frmPrint();
     ~frmPrint() override;
 

@@ -1,6 +1,7 @@
 #include "pagelayout.h"
 
 #include "platform/surface.h"
+#include "platform/twips.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +47,7 @@ double measuringWidth(const PageMapping& page, const TableStep& cell, double pap
     PageMapping paper = page;
     paper.printMode = true;
     // The printed rule's half width, in twips.
-    const double halfRule = paper.penWidth(1) / 2.0 * 1440 / Printer::dpi;
+    const double halfRule = paper.penWidth(1) / 2.0 * twips::kPerInch / Printer::dpi;
     const double printed = paper.printScale * paper.PW * (cell.right - cell.left) - halfRule - kTextClearanceTwips;
     return std::clamp(printed / paper.printScale, 0.0, cell.width * paperWidth);
 }

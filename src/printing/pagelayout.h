@@ -5,6 +5,7 @@
 // data here, so the printer form only walks it.
 #include "cellfit.h"
 #include "modprint.h"
+#include "platform/twips.h"
 
 #include <QPointF>
 #include <vector>
@@ -58,7 +59,7 @@ CellRoom cellRoom(const PageMapping& page, const TableStep& cell, double rowHeig
 // The least room on paper between a cell's text and the rule on its right,
 // beyond the rule's half width: half a millimetre, and a printer pixel for
 // the rounding of the glyphs' edges; in twips.
-constexpr double kTextClearanceTwips = 0.5 / 25.4 * 1440 + 1440 / 600.0;
+constexpr double kTextClearanceTwips = 0.5 / 25.4 * twips::kPerInch + twips::kPerInch / 600.0;
 
 // The width of the box a cell's text is measured in, in twips: its share
 // of the paper (`cell.width` × `paperWidth`), and no wider than lets the

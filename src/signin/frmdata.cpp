@@ -367,7 +367,7 @@ void FrmData::Command4_Click()
     HandlerScope running(this);
     Picture1->show();
     Picture1->raise();
-    Forms::show(QStringLiteral("seisekitime1"));
+    Forms::show(FormName::seisekitime1);
     Forms::unload(this);
 }
 

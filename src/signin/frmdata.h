@@ -6,6 +6,7 @@
 // append while the browser is open: a change or deletion acts only on the
 // record as it was opened, under the grade file's write lock.
 #include "recordlist.h"
+#include "foundation/formnames.h"
 #include "platform/forms.h"
 
 #include <QByteArray>
@@ -23,7 +24,7 @@ class RecordListModel;
 class FrmData : public Form {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "FrmData";
+    static constexpr const char* kName = FormName::FrmData;
     FrmData();
 
     QListView* List1 = nullptr;       // the record list

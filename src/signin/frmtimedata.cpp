@@ -83,7 +83,7 @@ void GridInputText::keyPressEvent(QKeyEvent* e)
 FrmTimeData::FrmTimeData() : Form(QString::fromUtf8(kName))
 {
     setStyle(Style::MaximisedWithBorder);
-    setWindowTitle(QStringLiteral("FrmTimeData"));
+    setWindowTitle(QString::fromUtf8(kName));
     setAutoFillBackground(true);
     setBackground(this, kBackground);
 
@@ -477,7 +477,7 @@ void FrmTimeData::Command4_Click()
     }
     leaving_ = true;
     setBusy(true);
-    Forms::show(QStringLiteral("seisekitime1"));
+    Forms::show(FormName::seisekitime1);
     Forms::unload(this);
 }
 

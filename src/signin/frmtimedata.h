@@ -5,6 +5,7 @@
 // reloads the shared arrays, "戻る" returns to the step menu (asking first
 // when something was typed and not saved).  Beside the grid, the spread of
 // results of the step in the current row.
+#include "foundation/formnames.h"
 #include "platform/forms.h"
 
 #include <QByteArray>
@@ -32,7 +33,7 @@ private:
 class FrmTimeData : public Form {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "FrmTimeData";
+    static constexpr const char* kName = FormName::FrmTimeData;
     FrmTimeData();
 
     QWidget* Picture1 = nullptr;          // the panel that holds every control

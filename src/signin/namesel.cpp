@@ -238,7 +238,7 @@ void namesel::onActivate()
             return;
     }
     G.gradeFilter = Var(QStringLiteral("全学年"));
-    Forms::unload(QStringLiteral("seisekitime1"));
+    Forms::unload(FormName::seisekitime1);
 
     if (!yieldAndStay())
         return;
@@ -385,7 +385,7 @@ void namesel::Command14_Click()
     progselbas::InitStepCatalogue();
     // The step menu unloads this form when it activates.  Should it not
     // have opened, the form stays usable instead of hiding behind its panel.
-    if (Forms::find(QString::fromUtf8(kName)) == this && !Forms::isLoaded(QStringLiteral("seisekitime1"))) {
+    if (Forms::find(QString::fromUtf8(kName)) == this && !Forms::isLoaded(FormName::seisekitime1)) {
         Command14->show();
         setBusy(false);
     }
@@ -415,7 +415,7 @@ void namesel::Label4_Click()
 
 void namesel::Command1_Click()
 {
-    Forms::show(QStringLiteral("FormPrint0"));
+    Forms::show(FormName::FormPrint0);
 }
 
 LauncherCommand launcherCommand(const QString& programFolder, int devFolderMode)

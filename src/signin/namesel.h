@@ -3,7 +3,8 @@
 // filter and four display modes.  The learner picks a name and confirms
 // with "O.K.", which opens the step menu; "Parvixへ(0)" leaves for the
 // launcher.  The form is loaded afresh for every visit.
-#include "roster.h"
+#include "learnerlist.h"
+#include "foundation/formnames.h"
 #include "platform/forms.h"
 
 #include <QStringList>
@@ -18,7 +19,7 @@ class QRadioButton;
 class namesel : public Form {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "namesel";
+    static constexpr const char* kName = FormName::namesel;
     namesel();
 
     QLabel* Label4 = nullptr;        // the edition's title; a click opens the about box
@@ -42,7 +43,7 @@ public:
 
     int displayMode = 0;
 
-    // Reads the roster and rebuilds the lists (see roster.h).
+    // Reads the roster and rebuilds the lists (see learnerlist.h).
     void 名簿表示();
 
     // Event handlers.

@@ -2,25 +2,23 @@
 
 #include "graphroster.h"
 #include "listings.h"
-#include "seisekitime1.h"
 #include "sortedlist.h"
-#include "twips.h"
 #include "foundation/helpers.h"
 #include "foundation/rosterfile.h"
 #include "foundation/state.h"
 #include "platform/colour.h"
 #include "platform/dates.h"
 #include "platform/fonts.h"
+#include "platform/forms.h"
 #include "platform/services.h"
 #include "platform/surface.h"
+#include "platform/twips.h"
+#include "platform/variant.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace {
@@ -49,7 +47,7 @@ struct FlagScope {
 };
 }
 
-GraphPanel::GraphPanel(seisekitime1* menu) : QFrame(menu), menu_(menu)
+GraphPanel::GraphPanel(GraphPanelMenu* menu) : QFrame(menu->menuForm()), menu_(menu)
 {
     setObjectName(QStringLiteral("Picture11"));
     setAutoFillBackground(true);
@@ -91,7 +89,7 @@ GraphPanel::GraphPanel(seisekitime1* menu) : QFrame(menu), menu_(menu)
         List4[size_t(i)]->hide();
     }
 
-    Command17 = makeButton(menu, "Command17", QStringLiteral("グラフ"));
+    Command17 = makeButton(menu->menuForm(), "Command17", QStringLiteral("グラフ"));
     twips::setRect(Command17, 10900, 720, 1200, 420);
     Command17->hide();
 
@@ -160,7 +158,7 @@ void GraphPanel::selectFromCode(QListWidget* list, const std::vector<int>& rows)
 
 void GraphPanel::Command17_Click()
 {
-    Form::HandlerScope handler(menu_);
+    Form::HandlerScope handler(menu_->menuForm());
     if (drawing_)
         return;
     graphLearner = G.currentLearner;
@@ -205,7 +203,7 @@ void GraphPanel::List3_Click()
 
 void GraphPanel::Command24_Click(int index)
 {
-    Form::HandlerScope handler(menu_);
+    Form::HandlerScope handler(menu_->menuForm());
     if (drawing_ || index < 0 || index > 1)
         return;
     FlagScope running(drawing_);
@@ -230,18 +228,18 @@ void GraphPanel::Command24_Click(int index)
 bool GraphPanel::yieldDraw()
 {
     yieldToEvents();
-    return !menu_->isUnloaded() && closeCount_ == drawCloseCount_;
+    return !menu_->menuUnloaded() && closeCount_ == drawCloseCount_;
 }
 
 bool GraphPanel::readGradeFile()
 {
     // Every record, as the menu's listings read theirs.
-    return menu_->readLastRecords(std::numeric_limits<qint64>::max(), records_);
+    return menu_->readAllRecords(records_);
 }
 
 bool GraphPanel::Command21(int index)
 {
-    Form::HandlerScope running(menu_);
+    Form::HandlerScope running(menu_->menuForm());
     drawCloseCount_ = closeCount_;
     const bool toPrinter = index != 0;
     if (toPrinter) {
@@ -330,7 +328,7 @@ bool GraphPanel::Command19()
     in.nowOa = toOaDateTime(now());
     in.periodDays = 3650;
     const Var match = Main1::GradeFilterMatch(G.schoolYear.toDouble() - G.learnerBirthYears[learner] - 6,
-                                              menu_->Combo1->currentText());
+                                              menu_->schoolYearFilter());
     in.learnerShown = match.isNumber() && match.toDouble() == 1;
     in.u = W / 2;
     in.v = H / 3;
@@ -340,8 +338,8 @@ bool GraphPanel::Command19()
     if (plays.lastAccepted >= 0)
         takeListingRecord(records_[size_t(plays.lastAccepted)]);
     const double n = double(records_.size());
-    menu_->ProgressBar2->setMaximum(int(std::min(1.1 * (n + 1), 2e9)));
-    menu_->ProgressBar2->setValue(int(std::min<double>(n, menu_->ProgressBar2->maximum())));
+    const int progressMaximum = int(std::min(1.1 * (n + 1), 2e9));
+    menu_->setListingProgress(int(std::min<double>(n, progressMaximum)), progressMaximum);
 
     const size_t s = size_t(std::clamp(graphStep, 0, kMaxStep));
     GraphColumnInput column;
@@ -358,7 +356,7 @@ bool GraphPanel::Command19()
     layout.printer = toPrinter;
     layout.baseFontSize = baseFontSize;
     layout.heading = G.learnerNames[learner].trimmed();
-    const QString caption = s < menu_->Label3.size() ? menu_->Label3[s]->text() : QString();
+    const QString caption = menu_->stepCaption(int(s));
     layout.title = G.regionTitle + u' ' + caption;
     const GraphBlockOps ops = graphBlockOps(layout, plays, graphColumn(plays, column));
 
@@ -374,7 +372,7 @@ bool GraphPanel::Command19()
         return true;
     if (!yieldDraw())
         return false;
-    menu_->Picture1->setEnabled(true);
+    menu_->enableListingOptions();
     return true;
 }
 
@@ -384,10 +382,11 @@ std::shared_ptr<const RankingSheet> GraphPanel::Command22()
 {
     if (rankKind == 0)
         rankKind = 1;
-    if (menu_->pointsPeriod.isEmpty() || menu_->pointsPeriod.toDouble() == 0)
-        menu_->pointsPeriod = Var(1);
+    Var& pointsPeriod = menu_->rankingPointsPeriod();
+    if (pointsPeriod.isEmpty() || pointsPeriod.toDouble() == 0)
+        pointsPeriod = Var(1);
     const RankingKind kind = rankKind == 2 ? RankingKind::Points : RankingKind::Times;
-    const PointsPeriod period = menu_->pointsPeriod.toDouble() == 2 ? PointsPeriod::Today : PointsPeriod::Total;
+    const PointsPeriod period = pointsPeriod.toDouble() == 2 ? PointsPeriod::Today : PointsPeriod::Total;
     const RankingOrder order = rankStepFromState(graphStep, kind, period);
     SortedListBox* list = List4[size_t(rankKind == 2 ? 2 : 1)];
     list->clearLines();
@@ -401,8 +400,7 @@ std::shared_ptr<const RankingSheet> GraphPanel::Command22()
     // The menu's list of the step is left with the line above the signed-in
     // learner's selected (none when that line is the first); the last
     // marked line wins.
-    if (graphStep >= 1 && size_t(graphStep) < menu_->List5.size()) {
-        SortedListBox* own = menu_->List5[size_t(graphStep)];
+    if (SortedListBox* own = graphStep >= 1 ? menu_->stepListing(graphStep) : nullptr) {
         std::optional<int> above;
         for (int row = 0; row < own->count(); ++row)
             if (own->line(row).contains(QChar(0x25CF)))

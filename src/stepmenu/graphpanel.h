@@ -7,23 +7,56 @@
 #include "rankings.h"
 
 #include <QFrame>
+#include <QString>
 #include <array>
 #include <memory>
 #include <vector>
 
 class DrawSurface;
+class Form;
 class PictureBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
 class SortedListBox;
-class seisekitime1;
+class Var;
+
+// What the panel needs of the step menu it sits on, and all it reaches of
+// it.  The menu implements it.
+class GraphPanelMenu {
+public:
+    // The menu's form: the panel's parent, in whose handlers a draw runs.
+    virtual Form* menuForm() = 0;
+    // True once the menu is unloaded: a draw stops at its next yield.
+    virtual bool menuUnloaded() const = 0;
+    // Every record of the grade file, as the menu's listings read theirs;
+    // false when the file could not be read.
+    virtual bool readAllRecords(std::vector<GradeRecord>& out) = 0;
+    // The text of the menu's school-year filter.
+    virtual QString schoolYearFilter() const = 0;
+    // The menu's progress bar of the listings, which a block moves on.
+    virtual void setListingProgress(int value, int maximum) = 0;
+    // A step's name as its column shows it; empty past the columns.
+    virtual QString stepCaption(int step) const = 0;
+    // Enables the frame of the listing options.
+    virtual void enableListingOptions() = 0;
+    // The points period of the rankings (1 in total, 2 today), which the
+    // panel sets when it is not chosen yet.
+    virtual Var& rankingPointsPeriod() = 0;
+    // Whom the rankings are shown to.
+    virtual std::shared_ptr<const RankingViewer> rankingViewer() = 0;
+    // The listing of a step's column; nullptr past the columns.
+    virtual SortedListBox* stepListing(int step) = 0;
+
+protected:
+    ~GraphPanelMenu() = default;
+};
 
 class GraphPanel : public QFrame {
     Q_OBJECT
 public:
     // Made on the step menu; "グラフ" (Command17) is put on the menu itself.
-    explicit GraphPanel(seisekitime1* menu);
+    explicit GraphPanel(GraphPanelMenu* menu);
     ~GraphPanel() override;
 
     // --- Controls ---
@@ -93,7 +126,7 @@ private:
     void deselectFromCode(QListWidget* list);
     void selectFromCode(QListWidget* list, const std::vector<int>& rows);
 
-    seisekitime1* menu_;
+    GraphPanelMenu* menu_;
     DrawSurface* drawTarget_ = nullptr;
     std::vector<GradeRecord> records_;
     bool drawing_ = false;

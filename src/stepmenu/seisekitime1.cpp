@@ -6,7 +6,6 @@
 #include "linetext.h"
 #include "sortedlist.h"
 #include "teacherpanel.h"
-#include "twips.h"
 #include "foundation/commonsettings.h"
 #include "foundation/edition.h"
 #include "foundation/helpers.h"
@@ -16,6 +15,7 @@
 #include "platform/fonts.h"
 #include "platform/services.h"
 #include "platform/textfile.h"
+#include "platform/twips.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -575,7 +575,7 @@ void seisekitime1::onActivate()
     Option1[2]->setText(QStringLiteral("本日順"));
 
     // 6.
-    Forms::unload(QStringLiteral("namesel"));
+    Forms::unload(FormName::namesel);
     Main1::CountPlays();
 
     // 7. Plays today over all steps.
@@ -772,7 +772,7 @@ void seisekitime1::Label3_Click(int index)
 void seisekitime1::Command1_Click()
 {
     HandlerScope running(this);
-    if (!Forms::isRegistered(QStringLiteral("namesel"))) {
+    if (!Forms::isRegistered(FormName::namesel)) {
         msgBox(QStringLiteral("名前を選ぶ画面が見つかりません。"));
         return;
     }
@@ -783,14 +783,14 @@ void seisekitime1::Command1_Click()
     // The learner's session ends here: the next one tells the roster's
     // problems afresh.
     G.graphRosterProblemsTold.clear();
-    Forms::show(QStringLiteral("namesel"));
+    Forms::show(FormName::namesel);
     yieldToEvents();
 }
 
 void seisekitime1::Command27_Click()
 {
     HandlerScope running(this);
-    Forms::show(QStringLiteral("FormPrint0"));
+    Forms::show(FormName::FormPrint0);
 }
 
 // --- Teacher panel ---------------------------------------------------------
@@ -855,7 +855,7 @@ void seisekitime1::Command10_Click(int index)
 
 void seisekitime1::openTool(int index)
 {
-    Forms::show(index == 0 ? QStringLiteral("FrmData") : QStringLiteral("FrmTimeData"));
+    Forms::show(index == 0 ? FormName::FrmData : FormName::FrmTimeData);
     Forms::unload(this);
 }
 

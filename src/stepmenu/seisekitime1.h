@@ -3,6 +3,8 @@
 // counts, points, listing and target; starting a step by button, name or
 // key; the listings and rankings; the over-practice lock; the teacher's
 // password panel.  Loaded afresh for every visit.
+#include "graphpanel.h"
+#include "foundation/formnames.h"
 #include "platform/forms.h"
 #include "platform/variant.h"
 
@@ -21,13 +23,12 @@ class QScrollBar;
 class ClickLabel;
 class SortedListBox;
 class RankingViewer;
-class GraphPanel;
 struct GradeRecord;
 
-class seisekitime1 : public Form {
+class seisekitime1 : public Form, private GraphPanelMenu {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "seisekitime1";
+    static constexpr const char* kName = FormName::seisekitime1;
     seisekitime1();
     ~seisekitime1() override;
 
@@ -134,7 +135,7 @@ public:
     bool isTeacherEntry() const;
     bool isUnloaded() const { return unloaded_; }
     // Who the rankings show and how, for the school-year box as it stands.
-    std::shared_ptr<const RankingViewer> rankingViewer();
+    std::shared_ptr<const RankingViewer> rankingViewer() override;
     // The last `count` records of the grade file, read under the shared
     // lock; false, after a message, when the file cannot be read.
     bool readLastRecords(qint64 count, std::vector<GradeRecord>& out);
@@ -147,6 +148,17 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // What the graph panel reaches of the menu.
+    Form* menuForm() override { return this; }
+    bool menuUnloaded() const override { return unloaded_; }
+    bool readAllRecords(std::vector<GradeRecord>& out) override;
+    QString schoolYearFilter() const override;
+    void setListingProgress(int value, int maximum) override;
+    QString stepCaption(int step) const override;
+    void enableListingOptions() override;
+    Var& rankingPointsPeriod() override { return pointsPeriod; }
+    SortedListBox* stepListing(int step) override;
+
     static int stepCount();
     void buildDesign();
     void createColumn(int i, double x, double columnWidth);

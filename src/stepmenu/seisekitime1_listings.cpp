@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <algorithm>
+#include <limits>
 
 // --- Rankings ----------------------------------------------------------------
 
@@ -231,4 +232,37 @@ void seisekitime1::Command16_Click()
         return;
     // The end of every listing; the option frame stays as it is.
     finishListing();
+}
+
+// --- What the graph panel reaches ------------------------------------------------
+
+bool seisekitime1::readAllRecords(std::vector<GradeRecord>& out)
+{
+    return readLastRecords(std::numeric_limits<qint64>::max(), out);
+}
+
+QString seisekitime1::schoolYearFilter() const
+{
+    return Combo1->currentText();
+}
+
+void seisekitime1::setListingProgress(int value, int maximum)
+{
+    ProgressBar2->setMaximum(maximum);
+    ProgressBar2->setValue(value);
+}
+
+QString seisekitime1::stepCaption(int step) const
+{
+    return step >= 0 && size_t(step) < Label3.size() ? Label3[size_t(step)]->text() : QString();
+}
+
+void seisekitime1::enableListingOptions()
+{
+    Picture1->setEnabled(true);
+}
+
+SortedListBox* seisekitime1::stepListing(int step)
+{
+    return step >= 0 && size_t(step) < List5.size() ? List5[size_t(step)] : nullptr;
 }

@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
 
 namespace {
 QStringList events;
@@ -84,12 +87,45 @@ TEST_F(FormsTest, TheFormBeneathIsActivatedAfterTheHandlerReturnsUnlessAnotherWa
 
 TEST_F(FormsTest, LowerLayersOpenFormsByRegisteredName)
 {
-    EXPECT_EQ(Forms::show("NoSuchForm"), nullptr);
     Forms::registerForm("FormA", [] { return new FormA; });
     Form* f = Forms::show("FormA");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->formName(), "FormA");
     EXPECT_EQ(Forms::find<FormA>(), f);
+}
+
+// A screen opened by a name that no form is registered under is a fault of
+// the program: it fails at once, naming the name, instead of leaving the
+// learner on the screen they were on with nothing opened.
+TEST_F(FormsTest, OpeningANameThatNoFormIsRegisteredUnderFailsNamingIt)
+{
+    Forms::registerForm("FormA", [] { return new FormA; });
+    Form* a = Forms::show("FormA");
+    ASSERT_NE(a, nullptr);
+
+    const struct {
+        const char* what;
+        std::function<Form*(const QString&)> open;
+    } ways[] = {
+        {"show", [](const QString& n) { return Forms::show(n); }},
+        {"load", [](const QString& n) { return Forms::load(n); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        // A registered name beside the unknown ones opens as ever.
+        EXPECT_EQ(way.open("FormA"), a);
+        for (const QString name : {QStringLiteral("NoSuchForm"), QStringLiteral("forma"), QString()}) {
+            try {
+                way.open(name);
+                ADD_FAILURE() << "no failure for " << name.toStdString();
+            } catch (const std::logic_error& e) {
+                EXPECT_NE(std::string(e.what()).find('"' + name.toStdString() + '"'), std::string::npos)
+                    << e.what();
+            }
+            EXPECT_EQ(Forms::loadedNames(), QStringList({"FormA"}));
+            EXPECT_EQ(Forms::active(), a);
+        }
+    }
 }
 
 namespace {

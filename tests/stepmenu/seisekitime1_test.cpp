@@ -1,7 +1,7 @@
 #include "menufixture.h"
 
+#include "platform/twips.h"
 #include "stepmenu/sortedlist.h"
-#include "stepmenu/twips.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 // The roster file, the shared roster tables and the list lines of the
 // sign-in form, without a window.
-#include "signin/roster.h"
+#include "signin/learnerlist.h"
 
 #include "foundation/state.h"
 #include "platform/textfile.h"

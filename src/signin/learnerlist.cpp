@@ -1,4 +1,4 @@
-#include "roster.h"
+#include "learnerlist.h"
 
 #include "foundation/state.h"
 

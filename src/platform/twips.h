@@ -1,10 +1,12 @@
 #pragma once
-// The step menu is laid out in twips, the unit of its design (15 twips a
-// pixel).  Each control keeps its twips rectangle, so that positions with a
-// fraction survive and tests can read them back exactly.
+// Twips, the unit the screens and the page are designed in: 1440 an inch,
+// and 15 a pixel on the screen.  Forms laid out in twips (the step menu and
+// its graph panel) keep each control's twips rectangle, so that positions
+// with a fraction survive and tests can read them back exactly.
 #include <QWidget>
 
 namespace twips {
+constexpr double kPerInch = 1440.0;
 constexpr double kPerPixel = 15.0;
 
 void setRect(QWidget* w, double left, double top, double width, double height);
