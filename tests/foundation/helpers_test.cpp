@@ -217,13 +217,16 @@ TEST(SortIndex, LeavesExactlyTheOrderOfTheMergeSort)
     }
 }
 
-TEST(StableKeyOrder, EqualKeysKeepTheirOrderOrTheReverse)
+namespace {
+// StableKeyOrder against std::stable_sort, both ways, on keys that `key`
+// draws: equal keys keep their input order (or its reverse when asked).
+template <typename Key, typename Draw>
+void expectStableOrder(std::mt19937& rng, Draw key)
 {
-    std::mt19937 rng(5);
     for (int n : {1, 2, 50, 3000}) {
-        std::vector<qint32> keys(static_cast<size_t>(n));
+        std::vector<Key> keys(static_cast<size_t>(n));
         for (auto& k : keys)
-            k = qint32(rng() % 7) * (rng() % 2 ? 100000 : -3);
+            k = key(rng);
         std::vector<int> expected(static_cast<size_t>(n)), got(static_cast<size_t>(n));
         for (bool reverse : {false, true}) {
             for (int i = 0; i < n; ++i)
@@ -235,23 +238,19 @@ TEST(StableKeyOrder, EqualKeysKeepTheirOrderOrTheReverse)
         }
     }
 }
+}
+
+TEST(StableKeyOrder, EqualKeysKeepTheirOrderOrTheReverse)
+{
+    std::mt19937 rng(5);
+    expectStableOrder<qint32>(rng, [](std::mt19937& r) { return qint32(r() % 7) * (r() % 2 ? 100000 : -3); });
+}
 
 TEST(StableKeyOrder, SixtyFourBitKeysOrderBeyondThirtyTwoBits)
 {
     // Keys that differ only above bit 31, or only below it, of both signs.
     std::mt19937 rng(11);
-    for (int n : {1, 2, 50, 3000}) {
-        std::vector<qint64> keys(static_cast<size_t>(n));
-        for (auto& k : keys)
-            k = (qint64(rng() % 5) - 2) * 1'000'000'000'000LL + qint64(rng() % 3) * (rng() % 2 ? 1 : -4'294'967'296LL);
-        std::vector<int> expected(static_cast<size_t>(n)), got(static_cast<size_t>(n));
-        for (bool reverse : {false, true}) {
-            for (int i = 0; i < n; ++i)
-                expected[size_t(i)] = reverse ? n - 1 - i : i;
-            std::stable_sort(expected.begin(), expected.end(),
-                             [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
-            StableKeyOrder(keys.data(), n, got.data(), reverse);
-            EXPECT_EQ(got, expected) << n << (reverse ? " reversed" : "");
-        }
-    }
+    expectStableOrder<qint64>(rng, [](std::mt19937& r) {
+        return (qint64(r() % 5) - 2) * 1'000'000'000'000LL + qint64(r() % 3) * (r() % 2 ? 1 : -4'294'967'296LL);
+    });
 }
