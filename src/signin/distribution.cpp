@@ -4,6 +4,7 @@
 #include "foundation/state.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <vector>
 
@@ -17,14 +18,20 @@ int classOf(qint32 result, int last)
 
 QStringList starLines(const QString& heading, const std::array<int, 101>& classes, int scale)
 {
+    // The class captions ("   0～" … "1000～") never change: made once.
+    static const std::array<QString, 101> captions = [] {
+        std::array<QString, 101> c;
+        for (int b = 0; b <= 100; ++b)
+            c[size_t(b)] = QString::number(10 * b).rightJustified(4) + u'～';
+        return c;
+    }();
     QStringList out;
     out.reserve(102);
     out << heading;
-    const QString star = QStringLiteral("★");
     for (int b = 0; b <= 100; ++b) {
         // count ÷ scale, rounded half up.
         const int stars = (2 * classes[size_t(b)] + scale) / (2 * scale);
-        out << QString::number(10 * b).rightJustified(4) + u'～' + star.repeated(stars);
+        out << (stars > 0 ? captions[size_t(b)] + QString(stars, QChar(0x2605)) : captions[size_t(b)]);
     }
     return out;
 }
