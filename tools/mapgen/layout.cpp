@@ -86,7 +86,7 @@ constexpr i64 Px = 256;
 
 // Roughly the distance into the ellipse (negative outside) in Px units, so
 // that noise of a given size frays every coast alike, big blob or small.
-i64 blobValue(const Blob &b, int x, int y)
+i64 blobValue(const Blob& b, int x, int y)
 {
     const i64 dx = x - b.cx;
     const i64 dy = y - b.cy;
@@ -99,17 +99,18 @@ i64 blobValue(const Blob &b, int x, int y)
 // `member` restricts which pixels count as the label's (e.g. non-border ones).
 // Returns whether anything changed.
 template <typename Member>
-bool mergeStrayPieces(Grid &labels, Member member)
+bool mergeStrayPieces(Grid& labels, Member member)
 {
     const int w = labels.w, h = labels.h;
     std::vector<int> comp, sizes;
-    const int n = components(w, h, member, [&](int i) { return labels.v[i]; }, comp, sizes);
+    const int n = components(
+        w, h, member, [&](int i) { return labels.v[i]; }, comp, sizes);
     // Largest piece of each label.
     std::vector<int> best(LabelCount, -1);
     for (int i = 0; i < w * h; ++i) {
         if (comp[i] < 0)
             continue;
-        int &b = best[labels.v[i]];
+        int& b = best[labels.v[i]];
         if (b < 0 || sizes[comp[i]] > sizes[b] || (sizes[comp[i]] == sizes[b] && comp[i] < b))
             b = comp[i];
     }
@@ -209,7 +210,7 @@ bool mergeStrayPieces(Grid &labels, Member member)
 // only if some (2r+1)-square of that label covers it. Whatever is thinner
 // (slivers, hair-thin capes and channels, lone pixels, which the drawn
 // borders would turn into black smudges) goes to the surrounding labels.
-void openAreas(Grid &labels, int r)
+void openAreas(Grid& labels, int r)
 {
     const int w = labels.w, h = labels.h;
     const size_t n = size_t(w) * h;
@@ -234,11 +235,11 @@ void openAreas(Grid &labels, int r)
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            for (const auto &o : {std::array{-1, 0}, std::array{-1, -1}, std::array{0, -1}, std::array{1, -1}})
+            for (const auto& o : {std::array{-1, 0}, std::array{-1, -1}, std::array{0, -1}, std::array{1, -1}})
                 relax(x, y, o[0], o[1]);
     for (int y = h - 1; y >= 0; --y)
         for (int x = w - 1; x >= 0; --x)
-            for (const auto &o : {std::array{1, 0}, std::array{1, 1}, std::array{0, 1}, std::array{-1, 1}})
+            for (const auto& o : {std::array{1, 0}, std::array{1, 1}, std::array{0, 1}, std::array{-1, 1}})
                 relax(x, y, o[0], o[1]);
 
     std::vector<char> settled(n, 0);
@@ -283,7 +284,7 @@ void openAreas(Grid &labels, int r)
                 next[i] = 1;
             }
         if (left && next == settled)
-            break; // nothing settled anywhere: leave the rest as it is
+            break;   // nothing settled anywhere: leave the rest as it is
         settled = std::move(next);
     }
 }
@@ -291,7 +292,7 @@ void openAreas(Grid &labels, int r)
 // Black pixels: one pixel of every 4-adjacent pair of different labels, and
 // one of every diagonal pair, so that areas never touch, not even corner to
 // corner.
-std::vector<char> borders(const Grid &labels)
+std::vector<char> borders(const Grid& labels)
 {
     const int w = labels.w, h = labels.h;
     std::vector<char> black(size_t(w) * h, 0);
@@ -312,9 +313,9 @@ std::vector<char> borders(const Grid &labels)
     return black;
 }
 
-} // namespace
+}   // namespace
 
-std::vector<int> distanceInside(int w, int h, const std::vector<char> &inside)
+std::vector<int> distanceInside(int w, int h, const std::vector<char>& inside)
 {
     const int Far = 1 << 28;
     std::vector<int> d(size_t(w) * h);
@@ -323,14 +324,14 @@ std::vector<int> distanceInside(int w, int h, const std::vector<char> &inside)
     auto get = [&](int x, int y) { return (x < 0 || y < 0 || x >= w || y >= h) ? 0 : d[size_t(y) * w + x]; };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            int &v = d[size_t(y) * w + x];
+            int& v = d[size_t(y) * w + x];
             if (!v)
                 continue;
             v = std::min({v, get(x - 1, y) + 3, get(x, y - 1) + 3, get(x - 1, y - 1) + 4, get(x + 1, y - 1) + 4});
         }
     for (int y = h - 1; y >= 0; --y)
         for (int x = w - 1; x >= 0; --x) {
-            int &v = d[size_t(y) * w + x];
+            int& v = d[size_t(y) * w + x];
             if (!v)
                 continue;
             v = std::min({v, get(x + 1, y) + 3, get(x, y + 1) + 3, get(x + 1, y + 1) + 4, get(x - 1, y + 1) + 4});
@@ -346,7 +347,7 @@ i64 dist2(i64 ax, i64 ay, i64 bx, i64 by)
 namespace {
 
 // Lloyd's iterations over the given pixels; returns the final centres.
-std::vector<Point> kmeans(const std::vector<Point> &pixels, std::vector<Point> centres)
+std::vector<Point> kmeans(const std::vector<Point>& pixels, std::vector<Point> centres)
 {
     std::vector<int> owner(pixels.size(), -1);
     for (int iter = 0; iter < 60; ++iter) {
@@ -383,10 +384,10 @@ std::vector<Point> kmeans(const std::vector<Point> &pixels, std::vector<Point> c
 
 // Spread starting centres by picking, one after another, the pixel farthest
 // from those already picked, beginning nearest the pixels' mean.
-std::vector<Point> spreadStarts(const std::vector<Point> &pixels, int count)
+std::vector<Point> spreadStarts(const std::vector<Point>& pixels, int count)
 {
     i64 sx = 0, sy = 0;
-    for (const Point &p : pixels) {
+    for (const Point& p : pixels) {
         sx += p.x;
         sy += p.y;
     }
@@ -394,7 +395,7 @@ std::vector<Point> spreadStarts(const std::vector<Point> &pixels, int count)
     std::vector<Point> picked;
     std::vector<i64> nearest(pixels.size(), -1);
     Point next = pixels[0];
-    for (const Point &p : pixels)
+    for (const Point& p : pixels)
         if (dist2(p.x, p.y, mean.x, mean.y) < dist2(next.x, next.y, mean.x, mean.y))
             next = p;
     while (int(picked.size()) < count) {
@@ -416,7 +417,7 @@ std::vector<Point> spreadStarts(const std::vector<Point> &pixels, int count)
 
 // Nearest centre after pushing the pixel around by noise, which turns the
 // straight Voronoi edges into wandering borders.
-int nearestWarped(int x, int y, const std::vector<Point> &centres, u32 seed, int warp)
+int nearestWarped(int x, int y, const std::vector<Point>& centres, u32 seed, int warp)
 {
     // No octave finer than 8 px: finer wobble only leaves 1-px spurs.
     const i64 wx = x + fbm(x, y, 64, seed, 8) * warp / One;
@@ -433,9 +434,9 @@ int nearestWarped(int x, int y, const std::vector<Point> &centres, u32 seed, int
     return best;
 }
 
-} // namespace
+}   // namespace
 
-Map layout(const Edition &e)
+Map layout(const Edition& e)
 {
     const int w = e.w, h = e.h;
     Grid labels(w, h, LabelSea);
@@ -447,9 +448,9 @@ Map layout(const Edition &e)
     // wander like the coast does.
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            auto field = [&](const std::vector<Blob> &blobs) {
+            auto field = [&](const std::vector<Blob>& blobs) {
                 i64 v = -Px * 100000;
-                for (const Blob &b : blobs)
+                for (const Blob& b : blobs)
                     v = std::max(v, blobValue(b, x, y));
                 return v;
             };
@@ -490,11 +491,11 @@ Map layout(const Edition &e)
     // Groups first, so that each group is a stretch of neighbouring regions,
     // then the regions inside each group.
     std::vector<Point> groupStarts;
-    for (const auto &g : e.groupStarts)
+    for (const auto& g : e.groupStarts)
         groupStarts.push_back({g[0], g[1]});
     const std::vector<Point> groupCentres = kmeans(country, groupStarts);
     std::vector<std::vector<Point>> groupPixels(e.groups.size());
-    for (const Point &p : country) {
+    for (const Point& p : country) {
         const int g = nearestWarped(p.x, p.y, groupCentres, e.seed + 1000, 22);
         groupPixels[g].push_back(p);
     }
@@ -505,7 +506,7 @@ Map layout(const Edition &e)
         if (int(groupPixels[g].size()) < count * 200)
             fail(e.id, "group " + std::to_string(g + 1) + " has too little land");
         const std::vector<Point> centres = kmeans(groupPixels[g], spreadStarts(groupPixels[g], count));
-        for (const Point &p : groupPixels[g])
+        for (const Point& p : groupPixels[g])
             map.labels.at(p.x, p.y) = firstOfGroup + nearestWarped(p.x, p.y, centres, e.seed + 2000 + u32(g), 14);
         firstOfGroup += count;
     }
@@ -528,4 +529,4 @@ Map layout(const Edition &e)
     return map;
 }
 
-} // namespace mapgen
+}   // namespace mapgen

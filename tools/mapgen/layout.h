@@ -11,12 +11,12 @@ struct Map {
     std::vector<char> black;
 };
 
-Map layout(const Edition &e);
+Map layout(const Edition& e);
 
 // Chamfer (3-4) distance to the nearest pixel outside `inside`, the picture's
 // edge counting as outside.
-std::vector<int> distanceInside(int w, int h, const std::vector<char> &inside);
+std::vector<int> distanceInside(int w, int h, const std::vector<char>& inside);
 
 i64 dist2(i64 ax, i64 ay, i64 bx, i64 by);
 
-} // namespace mapgen
+}   // namespace mapgen

@@ -33,8 +33,12 @@
 
 namespace mapgen {
 
-const std::vector<Edition> &editions()
+const std::vector<Edition>& editions()
 {
+    // One block per edition, laid out by hand so that its parts (size and
+    // seed, land, neighbours, lake, group starts, groups) keep lines of
+    // their own.
+    // clang-format off
     static const std::vector<Edition> list = {
         {"Talvora", 591, 356, 0x7A1F0001u,
          {{250, 175, 180, 115}, {125, 160, 85, 95}, {330, 250, 120, 75}, {215, 95, 120, 60}, {430, 160, 130, 110}},
@@ -75,10 +79,11 @@ const std::vector<Edition> &editions()
           {{"モーヴ州", "モーヴ市"}, {"ラスカ州", nullptr}, {"テイル州", "テイル町"}, {"アゼン州", nullptr}}},
          false},
     };
+    // clang-format on
     return list;
 }
 
-[[noreturn]] void fail(const std::string &edition, const std::string &what)
+[[noreturn]] void fail(const std::string& edition, const std::string& what)
 {
     std::fprintf(stderr, "mapgen: %s: %s\n", edition.c_str(), what.c_str());
     std::exit(1);
@@ -92,7 +97,7 @@ struct Area {
     std::vector<int> dist;
 };
 
-Area areaOf(const Map &map, int label)
+Area areaOf(const Map& map, int label)
 {
     Area a{label, std::vector<char>(map.labels.v.size(), 0), {}};
     for (size_t i = 0; i < a.inside.size(); ++i)
@@ -103,7 +108,7 @@ Area areaOf(const Map &map, int label)
 
 // The point of the area farthest from its border; with `awayFrom`, only
 // points at least `minApart` from it count (a second anchor in the same area).
-std::optional<Point> deepestPoint(const Area &a, int w, std::optional<Point> awayFrom = {}, int minApart = 0)
+std::optional<Point> deepestPoint(const Area& a, int w, std::optional<Point> awayFrom = {}, int minApart = 0)
 {
     int best = -1;
     for (size_t i = 0; i < a.dist.size(); ++i) {
@@ -122,19 +127,19 @@ std::optional<Point> deepestPoint(const Area &a, int w, std::optional<Point> awa
     return Point{best % w, best / w};
 }
 
-std::string csvLine(const Anchor &a)
+std::string csvLine(const Anchor& a)
 {
     const std::string second = a.second.empty() ? "*" : a.second;
-    return std::to_string(a.group) + ",\"" + a.name + "\",\"" + second + "\"," + std::to_string(a.x) + "," +
-           std::to_string(a.y) + ",0\r\n";
+    return std::to_string(a.group) + ",\"" + a.name + "\",\"" + second + "\"," + std::to_string(a.x) + ","
+        + std::to_string(a.y) + ",0\r\n";
 }
 
-void makeEdition(const Edition &e, const QString &outDir)
+void makeEdition(const Edition& e, const QString& outDir)
 {
     const Map map = layout(e);
     const int w = e.w;
     int regions = 0;
-    for (const auto &g : e.groups)
+    for (const auto& g : e.groups)
         regions += int(g.size());
 
     // Non-region anchors: sea, neighbours, lake; then a second sea point
@@ -166,7 +171,7 @@ void makeEdition(const Edition &e, const QString &outDir)
 
     int r = 0;
     for (size_t g = 0; g < e.groups.size(); ++g)
-        for (const RegionName &n : e.groups[g]) {
+        for (const RegionName& n : e.groups[g]) {
             const Area a = areaOf(map, LabelFirstRegion + r);
             const auto p = deepestPoint(a, w);
             if (!p)
@@ -218,7 +223,7 @@ void makeEdition(const Edition &e, const QString &outDir)
         fail(e.id, "cannot write the pictures");
 
     std::string text;
-    for (const Anchor &a : anchors)
+    for (const Anchor& a : anchors)
         text += csvLine(a);
     {
         std::ofstream out((dir + "/regions.txt").toStdString(), std::ios::binary | std::ios::trunc);
@@ -244,22 +249,22 @@ void makeEdition(const Edition &e, const QString &outDir)
         }
 
     std::printf("%s: %dx%d, %d regions\n", e.id, e.w, e.h, regions);
-    for (const Anchor &a : anchors)
+    for (const Anchor& a : anchors)
         std::printf("  %s", csvLine(a).c_str());
 }
 
-} // namespace
+}   // namespace
 
-} // namespace mapgen
+}   // namespace mapgen
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     if (argc != 2) {
         std::fprintf(stderr, "usage: mapgen OUTDIR\n");
         return 2;
     }
     const QString outDir = QString::fromLocal8Bit(argv[1]);
-    for (const mapgen::Edition &e : mapgen::editions())
+    for (const mapgen::Edition& e : mapgen::editions())
         mapgen::makeEdition(e, outDir);
     return 0;
 }

@@ -19,7 +19,7 @@ constexpr i64 One = 65536;
 
 struct Rgb {
     int r, g, b;
-    bool operator==(const Rgb &) const = default;
+    bool operator==(const Rgb&) const = default;
 };
 
 struct Blob {
@@ -27,21 +27,21 @@ struct Blob {
 };
 
 struct RegionName {
-    const char *name;
-    const char *second; // nullptr: none
+    const char* name;
+    const char* second;   // nullptr: none
 };
 
 struct Neighbour {
-    const char *name;
+    const char* name;
     std::vector<Blob> blobs;
 };
 
 struct Edition {
-    const char *id;
+    const char* id;
     int w, h;
     u32 seed;
     std::vector<Blob> country;
-    std::vector<Neighbour> neighbours; // one or two
+    std::vector<Neighbour> neighbours;   // one or two
     std::optional<Blob> lake;
     // Where each group's territory starts out; k-means moves it from there.
     std::vector<std::array<int, 2>> groupStarts;
@@ -50,7 +50,7 @@ struct Edition {
 };
 
 // The four editions, in the order they are made.
-const std::vector<Edition> &editions();
+const std::vector<Edition>& editions();
 
 // Label values of the pixel map: non-region areas first, then regions.
 enum : int { LabelSea = 0, LabelNeighbour1 = 1, LabelNeighbour2 = 2, LabelLake = 3, LabelFirstRegion = 4 };
@@ -60,17 +60,17 @@ struct Grid {
     int w = 0, h = 0;
     std::vector<int> v;
     Grid(int w_, int h_, int init) : w(w_), h(h_), v(size_t(w_) * h_, init) {}
-    int &at(int x, int y) { return v[size_t(y) * w + x]; }
+    int& at(int x, int y) { return v[size_t(y) * w + x]; }
     int at(int x, int y) const { return v[size_t(y) * w + x]; }
 };
 
 // Says what went wrong with the edition and ends the program.
-[[noreturn]] void fail(const std::string &edition, const std::string &what);
+[[noreturn]] void fail(const std::string& edition, const std::string& what);
 
 // 4-connected components of the pixels for which `member(i)` holds and that
 // share `key(i)`. Returns the component id per pixel (-1 elsewhere) and sizes.
 template <typename Member, typename Key>
-int components(int w, int h, Member member, Key key, std::vector<int> &comp, std::vector<int> &sizes)
+int components(int w, int h, Member member, Key key, std::vector<int>& comp, std::vector<int>& sizes)
 {
     comp.assign(size_t(w) * h, -1);
     sizes.clear();
@@ -108,8 +108,8 @@ struct Point {
 struct Anchor {
     int group;
     std::string name;
-    std::string second; // empty: none
+    std::string second;   // empty: none
     int x, y;
 };
 
-} // namespace mapgen
+}   // namespace mapgen

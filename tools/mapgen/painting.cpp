@@ -26,18 +26,18 @@ const std::array<std::vector<Rgb>, 3> LearnPalettes = {
 
 namespace {
 
-int colourDistance(const Rgb &a, const Rgb &b)
+int colourDistance(const Rgb& a, const Rgb& b)
 {
     const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
     return dr * dr + dg * dg + db * db;
 }
 
-} // namespace
+}   // namespace
 
-std::vector<std::vector<char>> regionNeighbours(const Map &map, int regions)
+std::vector<std::vector<char>> regionNeighbours(const Map& map, int regions)
 {
     std::vector<std::vector<char>> adj(regions, std::vector<char>(regions, 0));
-    const Grid &l = map.labels;
+    const Grid& l = map.labels;
     for (int y = 0; y < l.h; ++y)
         for (int x = 0; x < l.w; ++x)
             for (int dy = -2; dy <= 2; ++dy)
@@ -52,9 +52,9 @@ std::vector<std::vector<char>> regionNeighbours(const Map &map, int regions)
     return adj;
 }
 
-std::vector<Rgb> pickColours(const std::vector<int> &regions, const std::vector<Rgb> &palette,
-                             const std::vector<std::vector<char>> &adj, std::vector<Rgb> &chosen,
-                             std::vector<char> &done)
+std::vector<Rgb> pickColours(const std::vector<int>& regions, const std::vector<Rgb>& palette,
+                             const std::vector<std::vector<char>>& adj, std::vector<Rgb>& chosen,
+                             std::vector<char>& done)
 {
     std::vector<char> used(palette.size(), 0);
     std::vector<Rgb> out;
@@ -82,12 +82,12 @@ std::vector<Rgb> pickColours(const std::vector<int> &regions, const std::vector<
     return out;
 }
 
-QImage paint(const Map &map, const std::vector<Rgb> &labelColours)
+QImage paint(const Map& map, const std::vector<Rgb>& labelColours)
 {
-    const Grid &l = map.labels;
+    const Grid& l = map.labels;
     QImage img(l.w, l.h, QImage::Format_RGB888);
     for (int y = 0; y < l.h; ++y) {
-        uchar *line = img.scanLine(y);
+        uchar* line = img.scanLine(y);
         for (int x = 0; x < l.w; ++x) {
             const size_t i = size_t(y) * l.w + x;
             const Rgb c = map.black[i] ? Rgb{0, 0, 0} : labelColours[l.v[i]];
@@ -99,4 +99,4 @@ QImage paint(const Map &map, const std::vector<Rgb> &labelColours)
     return img;
 }
 
-} // namespace mapgen
+}   // namespace mapgen

@@ -15,14 +15,14 @@ extern const std::vector<Rgb> DrillPalette;
 extern const std::array<std::vector<Rgb>, 3> LearnPalettes;
 
 // Adjacency of regions across one border pixel, for picking colours.
-std::vector<std::vector<char>> regionNeighbours(const Map &map, int regions);
+std::vector<std::vector<char>> regionNeighbours(const Map& map, int regions);
 
 // Each region gets its own colour from `palette`, chosen to differ as much
 // as possible from the colours of regions it borders.
-std::vector<Rgb> pickColours(const std::vector<int> &regions, const std::vector<Rgb> &palette,
-                             const std::vector<std::vector<char>> &adj, std::vector<Rgb> &chosen,
-                             std::vector<char> &done);
+std::vector<Rgb> pickColours(const std::vector<int>& regions, const std::vector<Rgb>& palette,
+                             const std::vector<std::vector<char>>& adj, std::vector<Rgb>& chosen,
+                             std::vector<char>& done);
 
-QImage paint(const Map &map, const std::vector<Rgb> &labelColours);
+QImage paint(const Map& map, const std::vector<Rgb>& labelColours);
 
-} // namespace mapgen
+}   // namespace mapgen

@@ -12,15 +12,15 @@ namespace {
 const std::array<Rgb, 5> Reserved = {Rgb{0, 0, 0}, Rgb{255, 0, 0}, Rgb{128, 128, 255}, Rgb{255, 128, 128},
                                      Rgb{255, 255, 255}};
 
-} // namespace
+}   // namespace
 
-Rgb pixel(const QImage &img, int x, int y)
+Rgb pixel(const QImage& img, int x, int y)
 {
     const QRgb p = img.pixel(x, y);
     return {qRed(p), qGreen(p), qBlue(p)};
 }
 
-void verifyPicture(const Edition &e, const char *which, const QImage &img, const std::vector<Anchor> &anchors)
+void verifyPicture(const Edition& e, const char* which, const QImage& img, const std::vector<Anchor>& anchors)
 {
     const std::string what = std::string(which) + ".png: ";
     if (img.isNull())
@@ -44,7 +44,7 @@ void verifyPicture(const Edition &e, const char *which, const QImage &img, const
             if (isBlack(i))
                 continue;
             const int nbs[4][2] = {{1, 0}, {0, 1}, {1, 1}, {-1, 1}};
-            for (const auto &d : nbs) {
+            for (const auto& d : nbs) {
                 const int nx = x + d[0], ny = y + d[1];
                 if (nx < 0 || nx >= w || ny >= h)
                     continue;
@@ -78,8 +78,8 @@ void verifyPicture(const Edition &e, const char *which, const QImage &img, const
 
     std::vector<int> comp, sizes;
     const int n = components(
-        w, h, [&](int i) { return !isBlack(size_t(i)); }, [&](int i) { return px[size_t(i)].r * 65536 + px[i].g * 256 + px[i].b; },
-        comp, sizes);
+        w, h, [&](int i) { return !isBlack(size_t(i)); },
+        [&](int i) { return px[size_t(i)].r * 65536 + px[i].g * 256 + px[i].b; }, comp, sizes);
 
     // Every area one piece, and no two areas of one colour: then a colour
     // names exactly one area.
@@ -90,32 +90,33 @@ void verifyPicture(const Edition &e, const char *which, const QImage &img, const
             while (comp[i] != c)
                 ++i;
             if (std::find(seen.begin(), seen.end(), px[i]) != seen.end())
-                fail(e.id, what + "colour used by two separate pieces, one at " + std::to_string(i % w) + "," +
-                               std::to_string(i / w));
+                fail(e.id,
+                     what + "colour used by two separate pieces, one at " + std::to_string(i % w) + ","
+                         + std::to_string(i / w));
             seen.push_back(px[i]);
         }
     }
 
     std::vector<Rgb> fixed;
     for (size_t a = 0; a < 4; ++a) {
-        const Anchor &an = anchors[a];
+        const Anchor& an = anchors[a];
         if (an.x < 0 || an.y < 0 || an.x >= w || an.y >= h || isBlack(size_t(an.y) * w + an.x))
             fail(e.id, what + "anchor of " + an.name + " not inside an area");
         fixed.push_back(px[size_t(an.y) * w + an.x]);
     }
-    auto isFixed = [&](const Rgb &c) { return std::find(fixed.begin(), fixed.end(), c) != fixed.end(); };
+    auto isFixed = [&](const Rgb& c) { return std::find(fixed.begin(), fixed.end(), c) != fixed.end(); };
 
     std::vector<int> anchorsIn(n, 0);
     std::vector<Rgb> regionColours;
     for (size_t a = 4; a < anchors.size(); ++a) {
-        const Anchor &an = anchors[a];
+        const Anchor& an = anchors[a];
         if (an.x < 0 || an.y < 0 || an.x >= w || an.y >= h || isBlack(size_t(an.y) * w + an.x))
             fail(e.id, what + "anchor of " + an.name + " not inside an area");
         const size_t i = size_t(an.y) * w + an.x;
         const Rgb c = px[i];
         if (isFixed(c))
             fail(e.id, what + an.name + " has the colour of a non-region area");
-        for (const Rgb &r : Reserved)
+        for (const Rgb& r : Reserved)
             if (c == r)
                 fail(e.id, what + an.name + " has a reserved colour");
         if (std::find(regionColours.begin(), regionColours.end(), c) != regionColours.end())
@@ -131,13 +132,14 @@ void verifyPicture(const Edition &e, const char *which, const QImage &img, const
         if (isFixed(px[i]))
             continue;
         if (anchorsIn[c] != 1)
-            fail(e.id, what + "a region area at " + std::to_string(i % w) + "," + std::to_string(i / w) + " holds " +
-                           std::to_string(anchorsIn[c]) + " anchors");
+            fail(e.id,
+                 what + "a region area at " + std::to_string(i % w) + "," + std::to_string(i / w) + " holds "
+                     + std::to_string(anchorsIn[c]) + " anchors");
     }
-    for (const Rgb &c : fixed)
-        for (const Rgb &r : Reserved)
+    for (const Rgb& c : fixed)
+        for (const Rgb& r : Reserved)
             if (c == r)
                 fail(e.id, what + "a non-region area has a reserved colour");
 }
 
-} // namespace mapgen
+}   // namespace mapgen
