@@ -145,7 +145,7 @@ TEST_F(GradeFileProcesses, TheReaderWaitsForALockHeldElsewhere)
 TEST_F(GradeFileProcesses, CorrectionsWhileFourMachinesAppendLoseNothing)
 {
     constexpr int kTeacherLearner = 100, kInitial = 150, kDeletes = 50, kChanges = 50;
-    constexpr int kAppenders = 4, kEach = 1000;
+    constexpr int kAppenders = 4;
     {
         QByteArray bytes;
         for (int k = 1; k <= kInitial; ++k)
@@ -154,13 +154,14 @@ TEST_F(GradeFileProcesses, CorrectionsWhileFourMachinesAppendLoseNothing)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(bytes);
     }
-    // The teacher's machine starts first and begins as soon as the first
-    // append lands; both sides pause between their writes, so corrections
-    // and appends overlap.
+    // The overlap is arranged, whatever the machine's load: the teacher's
+    // machine makes each correction only after an append has landed since
+    // its previous one, and the appending machines go on until it has made
+    // the last.  So appends come before, between and after the corrections.
     QProcess editor;
     editor.start(QStringLiteral(GRADEFILE_HELPER),
                  {QStringLiteral("edit"), folder, QString::number(kTeacherLearner), QString::number(kDeletes),
-                  QString::number(kChanges), QStringLiteral("2"), QStringLiteral("4")});
+                  QString::number(kChanges), QStringLiteral("2")});
     ASSERT_TRUE(editor.waitForStarted());
     while (!editor.canReadLine() && editor.waitForReadyRead(10000)) {
     }
@@ -168,26 +169,34 @@ TEST_F(GradeFileProcesses, CorrectionsWhileFourMachinesAppendLoseNothing)
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int i = 1; i <= kAppenders; ++i) {
         auto p = std::make_unique<QProcess>();
-        p->start(QStringLiteral(GRADEFILE_HELPER), {QStringLiteral("append"), folder, QString::number(i),
-                                                     QString::number(kEach), QStringLiteral("2"), QStringLiteral("200")});
+        p->start(QStringLiteral(GRADEFILE_HELPER), {QStringLiteral("appenduntil"), folder, QString::number(i),
+                                                     QStringLiteral("2"), QStringLiteral("200")});
         procs.push_back(std::move(p));
-    }
-    for (auto& p : procs) {
-        ASSERT_TRUE(p->waitForFinished(180000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
     }
     ASSERT_TRUE(editor.waitForFinished(180000));
     ASSERT_EQ(editor.exitCode(), 0) << editor.readAllStandardError().toStdString();
-    const QList<QByteArray> counts = editor.readAll().trimmed().split(' ');
-    ASSERT_EQ(counts.size(), 3);
-    const qint64 first = counts[1].toLongLong(), last = counts[2].toLongLong();
-    EXPECT_LT(first, kInitial + kAppenders * kEach) << "appends were still coming when the corrections began";
-    EXPECT_GT(last - first + kDeletes, 0) << "appends landed between the corrections";
-    std::printf("records appended while the teacher corrected: %lld\n", last - first + kDeletes);
+    EXPECT_EQ(editor.readAll().trimmed(), QByteArray("corrected"));
+    for (auto& p : procs) {
+        p->write("stop\n");
+        p->closeWriteChannel();
+    }
+    std::map<int, int> appended;   // learner → how many records its machine appended
+    qint64 allAppended = 0;
+    for (int i = 1; i <= kAppenders; ++i) {
+        QProcess& p = *procs[size_t(i - 1)];
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const QList<QByteArray> words = p.readAllStandardOutput().trimmed().split(' ');
+        ASSERT_EQ(words.size(), 2);
+        ASSERT_EQ(words[0], QByteArray("appended"));
+        appended[i] = words[1].toInt();
+        allAppended += appended[i];
+    }
+    std::printf("records appended by the four machines: %lld\n", static_cast<long long>(allAppended));
 
     GradeFile f = OpenGradeFile();
     EXPECT_EQ(f.size() % kGradeRecordSize, 0);
-    ASSERT_EQ(f.recordCount(), kAppenders * kEach + kInitial - kDeletes);
+    ASSERT_EQ(f.recordCount(), allAppended + kInitial - kDeletes);
     const QByteArray all = f.readRecords(1, f.recordCount());
     std::map<int, std::multiset<int>> results;
     for (qint64 r = 0; r < f.recordCount(); ++r) {
@@ -200,11 +209,13 @@ TEST_F(GradeFileProcesses, CorrectionsWhileFourMachinesAppendLoseNothing)
         }
         results[g.learner].insert(g.result);
     }
-    std::multiset<int> each, kept, changed;
-    for (int t = 1; t <= kEach; ++t)
-        each.insert(t);
-    for (int i = 1; i <= kAppenders; ++i)
+    std::multiset<int> kept, changed;
+    for (int i = 1; i <= kAppenders; ++i) {
+        std::multiset<int> each;
+        for (int t = 1; t <= appended[i]; ++t)
+            each.insert(t);
         EXPECT_EQ(results[i], each) << "every append of learner " << i << " is there exactly once";
+    }
     for (int k = kDeletes + kChanges + 1; k <= kInitial; ++k)
         kept.insert(k);
     for (int k = kDeletes + 1; k <= kDeletes + kChanges; ++k)

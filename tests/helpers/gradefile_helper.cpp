@@ -4,29 +4,38 @@
 //   gradefile_helper append <data folder> <learner> <count> <retry wait ms> [pause us]
 //       appends count records of the learner, results 1..count, pausing
 //       between two appends when asked
+//   gradefile_helper appenduntil <data folder> <learner> <retry wait ms> <pause us>
+//       appends records of the learner, results 1, 2, 3 and on, pausing
+//       between two appends, until a line (or the end) comes on its standard
+//       input; then prints "appended N"
 //   gradefile_helper hold <data folder>
 //       takes the lock, prints "locked", holds it until a line (or the end)
 //       comes on its standard input, releases
-//   gradefile_helper edit <data folder> <learner> <deletes> <changes> <retry wait ms> [pause ms]
+//   gradefile_helper edit <data folder> <learner> <deletes> <changes> <retry wait ms>
 //       the teacher's corrections, one at a time: deletes the records of the
 //       learner with results 1..deletes, then changes those with results
 //       deletes+1..deletes+changes to learner+1 and result + 100000; each
 //       record is found by its content just before it is corrected.  Prints
-//       "started", waits until another machine has appended (the file holds
-//       more records than at the start), and prints the number of records
-//       before the first correction and after the last ("counts N M");
-//       pauses between two corrections when asked, as a teacher would
+//       "started"; before each correction waits until another machine has
+//       appended since the previous one (the first: since the start), so
+//       that appends land between every two corrections; prints "corrected"
+//       after the last
 //   gradefile_helper deleteloop <data folder>
 //       prints "started", then deletes record 1 again and again until killed
 //   gradefile_helper delete <data folder> <record>
 //       the teacher's deletion of one record, as read just before; prints
 //       "deleted", or "refused" and the message on the next line (exit 7)
+//
+// A wait for the test or another machine that never ends is a fault: the
+// helper then gives up with a message and exit code 9 (helperwait.h).
 #include "foundation/gradefile.h"
 #include "foundation/state.h"
 #include "platform/filelock.h"
 #include "platform/services.h"
+#include "helperwait.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
@@ -56,6 +65,26 @@ int main(int argc, char** argv)
         }
         return 0;
     }
+    if (args.size() >= 6 && args[1] == QLatin1String("appenduntil")) {
+        G.progDataFolder = args[2] + u'/';
+        const int learner = args[3].toInt(), waitMs = args[4].toInt();
+        const ulong pauseUs = args[5].toULong();
+        gradeFileRetryWait = [waitMs](int) { QThread::msleep(ulong(waitMs)); };
+        G.currentLearner = qint16(learner);
+        const QDeadlineTimer deadline(kHelperWaitSeconds * 1000);
+        int appended = 0;
+        while (!standardInputReady(0)) {
+            if (deadline.hasExpired())
+                helperGivesUp("gradefile_helper appenduntil", "no line came to stop the appends");
+            ++appended;
+            G.currentStep = qint16(1 + appended % kMaxStep);
+            G.resultTime = appended;
+            Main1::AppendGradeRecord();
+            QThread::usleep(pauseUs);
+        }
+        std::printf("appended %d\n", appended);
+        return 0;
+    }
     if (args.size() >= 3 && args[1] == QLatin1String("hold")) {
         G.progDataFolder = args[2] + u'/';
         GradeFile f = OpenGradeFile();
@@ -64,8 +93,7 @@ int main(int argc, char** argv)
         std::printf("locked\n");
         std::fflush(stdout);
         // Held until the test says so, however slowly either process runs.
-        char line[64];
-        (void)std::fgets(line, sizeof line, stdin);
+        waitForLine("gradefile_helper hold", "no line came to release the lock");
         unlockWholeFile(f.handle());
         return 0;
     }
@@ -89,16 +117,20 @@ int main(int argc, char** argv)
             return false;
         };
         auto records = [] { return readWholeGradeFile().size() / kGradeRecordSize; };
-        const qint64 atStart = records();
+        // Returns once the file holds more records than `count`.
+        auto waitForAnAppend = [&records](qint64 count) {
+            const QDeadlineTimer deadline(kHelperWaitSeconds * 1000);
+            while (records() <= count) {
+                if (deadline.hasExpired())
+                    helperGivesUp("gradefile_helper edit", "no other machine appended");
+                QThread::usleep(500);
+            }
+        };
+        qint64 count = records();
         std::printf("started\n");
         std::fflush(stdout);
-        while (records() == atStart)
-            QThread::usleep(500);
-        const qint64 before = records();
-        const ulong pauseMs = args.size() >= 8 ? args[7].toULong() : 0;
         for (int k = 1; k <= deletes + changes; ++k) {
-            if (pauseMs && k > 1)
-                QThread::msleep(pauseMs);
+            waitForAnAppend(count);
             // Only this process deletes, so a record found stays where it
             // is; a refusal would be a fault.
             qint64 at = 0;
@@ -115,15 +147,21 @@ int main(int argc, char** argv)
                 if (!changeGradeRecord(at, bytes, g))
                     return 6;
             }
+            count = records();
         }
-        std::printf("counts %lld %lld\n", static_cast<long long>(before), static_cast<long long>(records()));
+        std::printf("corrected\n");
         return 0;
     }
     if (args.size() >= 3 && args[1] == QLatin1String("deleteloop")) {
         G.progDataFolder = args[2] + u'/';
         std::printf("started\n");
         std::fflush(stdout);
+        // Killed within a fraction of a second by the test; looping on after
+        // the deadline would mean the test never came to it.
+        const QDeadlineTimer deadline(kHelperWaitSeconds * 1000);
         for (;;) {
+            if (deadline.hasExpired())
+                helperGivesUp("gradefile_helper deleteloop", "no kill came");
             GradeFile f = OpenGradeFile(GradeFileReadOnly);
             GradeRecord first;
             if (!f.get(1, first))
@@ -150,6 +188,6 @@ int main(int argc, char** argv)
         std::printf("deleted\n");
         return 0;
     }
-    std::fprintf(stderr, "usage: gradefile_helper append <folder> <learner> <count> <wait ms> | hold <folder> | edit <folder> <learner> <deletes> <changes> <wait ms> | deleteloop <folder> | delete <folder> <record>\n");
+    std::fprintf(stderr, "usage: gradefile_helper append <folder> <learner> <count> <wait ms> [pause us] | appenduntil <folder> <learner> <wait ms> <pause us> | hold <folder> | edit <folder> <learner> <deletes> <changes> <wait ms> | deleteloop <folder> | delete <folder> <record>\n");
     return 2;
 }

@@ -11,7 +11,8 @@
 //       overwrite another machine's save (answered no: the editor reads the
 //       table again).  A save that neither landed nor asked ends it (exit 4).
 //       A lock held by the other machine is tried again after the wait
-//       given, events running, rather than after a second.
+//       given, events running, rather than after a second.  A line that
+//       never comes ends it with exit code 9 (helperwait.h).
 #include "editions/editions.h"
 #include "foundation/edition.h"
 #include "foundation/gradefile.h"
@@ -21,6 +22,7 @@
 #include "platform/forms.h"
 #include "platform/services.h"
 #include "signin/frmtimedata.h"
+#include "helperwait.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -51,8 +53,7 @@ int main(int argc, char** argv)
     FrmTimeData* f = Forms::show<FrmTimeData>();
     std::printf("ready\n");
     std::fflush(stdout);
-    char line[64];
-    (void)std::fgets(line, sizeof line, stdin);
+    waitForLine("standards_helper", "no line came to start the saves");
     for (int i = 1; i <= count; ++i) {
         const QString before = f->cellText(1, 10);
         const QString mine = QString::number(machine * 100000 + i);

@@ -41,8 +41,16 @@ void inputWhileGradeFileBusy(bool busy, const QString& folder, const std::functi
         done = true;
     });
     first();
-    while (!done || inputHeld())
+    // Input that is never handed on would leave this loop waiting for events
+    // that do not come: past the deadline the test fails instead.
+    bool late = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&late] { late = true; });
+    deadline.start(60000);
+    while ((!done || inputHeld()) && !late)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_FALSE(late) << "the input was still not handled after 60 s";
     if (holder) {
         EXPECT_TRUE(holder->state() == QProcess::NotRunning || holder->waitForFinished(10000));
         EXPECT_EQ(holder->exitCode(), 0);
