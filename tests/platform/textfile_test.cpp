@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <grp.h>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -342,7 +343,8 @@ TEST(TextFiles, ReplaceKeepsTheModeAndUsesATemporaryOfItsOwn)
 namespace {
 // Runs `work` in a child process under an ordinary account, where the
 // files' modes hold (root may write whatever they say), and returns the text
-// it gave; nullopt when no ordinary account can be had here.
+// it gave; nullopt when no ordinary account can be had here.  A child that
+// fails otherwise gives a text saying so, which no test expects.
 std::optional<QString> asOrdinaryAccount(const std::function<QString()>& work)
 {
     if (::geteuid() != 0)
@@ -351,13 +353,28 @@ std::optional<QString> asOrdinaryAccount(const std::function<QString()>& work)
     if (::pipe(pipeFds) != 0)
         return std::nullopt;
     const pid_t child = ::fork();
-    if (child == 0) {
+    if (child < 0) {
         ::close(pipeFds[0]);
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(2);
-        const QByteArray out = work().toUtf8();
-        const bool sent = ::write(pipeFds[1], out.constData(), size_t(out.size())) == out.size();
-        ::_exit(sent ? 0 : 3);
+        ::close(pipeFds[1]);
+        return QStringLiteral("(no child process: %1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (child == 0) {
+        // The child ends here whatever happens: an exception let out of it
+        // would run the rest of the test program a second time, in the child.
+        int code = 4;
+        try {
+            ::close(pipeFds[0]);
+            // Root's supplementary groups go too, or the child could still
+            // write through one of them.
+            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            const QByteArray out = work().toUtf8();
+            const bool sent = ::write(pipeFds[1], out.constData(), size_t(out.size())) == out.size();
+            code = sent ? 0 : 3;
+        } catch (...) {
+            code = 4;
+        }
+        ::_exit(code);
     }
     ::close(pipeFds[1]);
     QByteArray got;
@@ -371,9 +388,12 @@ std::optional<QString> asOrdinaryAccount(const std::function<QString()>& work)
     }
     ::close(pipeFds[0]);
     int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
         return std::nullopt;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return QStringLiteral("(the child process failed: status %1)").arg(status);
     return QString::fromUtf8(got);
 }
 }
