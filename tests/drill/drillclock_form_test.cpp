@@ -152,10 +152,10 @@ TEST_F(DrillClockForm, PracticeStepsReturnToTheMenuWithoutARecord)
     MainFrm* f = startDrill(1);
     ASSERT_NE(f, nullptr);
     tick(f, 1799);
-    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("MainFrm")));
+    EXPECT_TRUE(Forms::isLoaded(FormName::MainFrm));
     tick(f, 1);
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("MainFrm")));
-    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("BASEFRM")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::MainFrm));
+    EXPECT_TRUE(Forms::isLoaded(FormName::BASEFRM));
     EXPECT_TRUE(stepMenuShown());
 
     // A click step whose name marks it as practice: 1800 seconds whatever
@@ -163,13 +163,13 @@ TEST_F(DrillClockForm, PracticeStepsReturnToTheMenuWithoutARecord)
     G.stepNames[2] = QStringLiteral("地域１練習");
     f = startDrill(2);
     ASSERT_NE(f, nullptr);
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("BASEFRM")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::BASEFRM));
     EXPECT_EQ(G.timeLimit, 1800);
     EXPECT_EQ(f->sLabel11->text(), QStringLiteral("－"));
     EXPECT_EQ(f->sLabel12->text(), QStringLiteral("－"));
     for (int q = 0; q < 3; ++q)
         answer(f, true);
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("MainFrm")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::MainFrm));
     EXPECT_TRUE(stepMenuShown());
     EXPECT_TRUE(gradeRecords().empty());
 }

@@ -37,8 +37,8 @@ TEST_F(DrillForm, SetUpFillsTheHeaderAndUnloadsTheStepMenuAndBackdrop)
     Forms::show<BASEFRM>();
     MainFrm* f = startDrill(2);
     ASSERT_NE(f, nullptr);
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1")));
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("BASEFRM")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::seisekitime1));
+    EXPECT_FALSE(Forms::isLoaded(FormName::BASEFRM));
     EXPECT_EQ(f->sLabel2->text(), QStringLiteral("Talvora"));
     EXPECT_EQ(f->sLabel7->text(), QStringLiteral("山田花子"));
     EXPECT_EQ(f->sLabel8->text(), QStringLiteral("地域１－１"));
@@ -168,9 +168,9 @@ TEST_F(DrillForm, RightClicksFinishTheDrillAndRecordIt)
 
     // One second later: backdrop, the drill unloads, the result screen.
     f->Timer2_Timer();
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("MainFrm")));
-    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("FrmSyuuryou")));
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("BASEFRM")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::MainFrm));
+    EXPECT_TRUE(Forms::isLoaded(FormName::FrmSyuuryou));
+    EXPECT_FALSE(Forms::isLoaded(FormName::BASEFRM));
 }
 
 TEST_F(DrillForm, AnswerListsAreInJapaneseOrder)
@@ -343,8 +343,8 @@ TEST_F(DrillForm, LearningStepShowsTheHoveredRegionAndReturnsWithoutRecord)
     EXPECT_EQ(f->mapPosition().x(), f->viewportWidth() - 80);
 
     f->CmdNuritubusimodoru_Click();
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("MainFrm")));
-    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("BASEFRM")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::MainFrm));
+    EXPECT_TRUE(Forms::isLoaded(FormName::BASEFRM));
     EXPECT_TRUE(stepMenuShown());
     EXPECT_TRUE(gradeRecords().empty());
 }

@@ -10,6 +10,7 @@
 #include "editionmaps.h"
 #include "fixturemap.h"
 #include "foundation/basefrm.h"
+#include "foundation/formnames.h"
 #include "foundation/gradefile.h"
 #include "foundation/helpers.h"
 #include "foundation/progselbas.h"
@@ -29,7 +30,7 @@
 class StubStepMenu : public Form {
     Q_OBJECT
 public:
-    static constexpr const char* kName = "seisekitime1";
+    static constexpr const char* kName = FormName::seisekitime1;
     StubStepMenu() : Form(QString::fromUtf8(kName)) {}
     static inline int activations = 0;
 
@@ -45,13 +46,13 @@ protected:
     {
         ProgramTest::SetUp();
         registerForms();
-        Forms::registerForm(QStringLiteral("seisekitime1"), [] { return new StubStepMenu; });
-        Forms::registerForm(QStringLiteral("MainFrm"), [] {
+        Forms::registerForm(FormName::seisekitime1, [] { return new StubStepMenu; });
+        Forms::registerForm(FormName::MainFrm, [] {
             auto* f = new MainFrm;
             handDriven({&f->sTimer1, &f->sTimer2, &f->Timer2});
             return f;
         });
-        Forms::registerForm(QStringLiteral("FrmSyuuryou"), [] {
+        Forms::registerForm(FormName::FrmSyuuryou, [] {
             auto* f = new FrmSyuuryou;
             handDriven({&f->Timer1});
             return f;
@@ -116,7 +117,7 @@ protected:
     // The learner starts a step from the step menu.
     MainFrm* startDrill(int step)
     {
-        Forms::show(QStringLiteral("seisekitime1"));
+        Forms::show(FormName::seisekitime1);
         G.currentStep = qint16(step);
         Main1::StartDrill();
         return Forms::find<MainFrm>();
@@ -205,6 +206,6 @@ protected:
 
     static bool stepMenuShown()
     {
-        return Forms::isLoaded(QStringLiteral("seisekitime1")) && Forms::active() == Forms::find(QStringLiteral("seisekitime1"));
+        return Forms::isLoaded(FormName::seisekitime1) && Forms::active() == Forms::find(FormName::seisekitime1);
     }
 };

@@ -10,7 +10,7 @@ protected:
         messages.clear();
         MainFrm* f = startDrill(step);
         EXPECT_EQ(f, nullptr);
-        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("MainFrm")));
+        EXPECT_FALSE(Forms::isLoaded(FormName::MainFrm));
         EXPECT_TRUE(stepMenuShown());
         EXPECT_EQ(programEnds, 0);
         EXPECT_TRUE(gradeRecords().empty());
@@ -73,10 +73,10 @@ TEST_F(DrillStart, RetryFromTheResultScreenThatCannotStartLeavesNoBackdrop)
 {
     G.standards.passTimeB[2] = 0;
     Forms::show<BASEFRM>();
-    Forms::unload(QStringLiteral("seisekitime1"));
+    Forms::unload(FormName::seisekitime1);
     G.currentStep = 2;
     Main1::StartDrill();
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("MainFrm")));
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("BASEFRM")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::MainFrm));
+    EXPECT_FALSE(Forms::isLoaded(FormName::BASEFRM));
     EXPECT_TRUE(stepMenuShown());
 }

@@ -24,7 +24,7 @@ protected:
         r->Timer1_Timer();
         r->Command4_Click();
         EXPECT_TRUE(stepMenuShown());
-        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmSyuuryou")));
+        EXPECT_FALSE(Forms::isLoaded(FormName::FrmSyuuryou));
     }
 
     // Answers the first question wrong after `before` seconds, then every

@@ -12,13 +12,13 @@ protected:
     void SetUp() override
     {
         DrillTest::SetUp();
-        Forms::registerForm(QStringLiteral("MainFrm"), [] {
+        Forms::registerForm(FormName::MainFrm, [] {
             auto* f = new MainFrm;
             f->sTimer1.setInterval(5);
             f->Timer2.setInterval(5);
             return f;
         });
-        Forms::registerForm(QStringLiteral("FrmSyuuryou"), [] {
+        Forms::registerForm(FormName::FrmSyuuryou, [] {
             auto* f = new FrmSyuuryou;
             f->Timer1.setInterval(5);
             return f;
@@ -51,7 +51,7 @@ TEST_F(RealTimers, DrillRetryTimeOutAndLearningStepRunFromTheEventLoop)
     FrmSyuuryou* r = revealedResult();
     ASSERT_TRUE(r->Command5->isVisible());
     r->Command5->click();
-    ASSERT_TRUE(runUntil([] { return Forms::isLoaded(QStringLiteral("MainFrm")); }));
+    ASSERT_TRUE(runUntil([] { return Forms::isLoaded(FormName::MainFrm); }));
 
     // The retried drill runs out of time on the clock's own ticks.
     clock = clock.addSecs(600);
@@ -64,11 +64,11 @@ TEST_F(RealTimers, DrillRetryTimeOutAndLearningStepRunFromTheEventLoop)
     f = startDrill(1);
     ASSERT_NE(f, nullptr);
     f->CmdNuritubusimodoru->click();
-    EXPECT_TRUE(runUntil([] { return stepMenuShown() && !Forms::isLoaded(QStringLiteral("MainFrm")); }));
+    EXPECT_TRUE(runUntil([] { return stepMenuShown() && !Forms::isLoaded(FormName::MainFrm); }));
     f = startDrill(1);
     ASSERT_NE(f, nullptr);
     clock = clock.addSecs(1800);
-    EXPECT_TRUE(runUntil([] { return stepMenuShown() && !Forms::isLoaded(QStringLiteral("MainFrm")); }));
+    EXPECT_TRUE(runUntil([] { return stepMenuShown() && !Forms::isLoaded(FormName::MainFrm); }));
 
     const std::vector<GradeRecord> records = gradeRecords();
     ASSERT_EQ(records.size(), 2u);

@@ -1,4 +1,5 @@
 #include "foundation/basefrm.h"
+#include "foundation/formnames.h"
 #include "foundation/frmver.h"
 #include "foundation/helpers.h"
 #include "support/fakes.h"
@@ -120,7 +121,7 @@ TEST(MinutesSinceSignIn, AStartUnderAMinuteAheadReadsZeroAndOneFurtherAheadWasBe
 namespace {
 class FakeDrill : public Form {
 public:
-    FakeDrill() : Form(QStringLiteral("MainFrm")) {}
+    FakeDrill() : Form(FormName::MainFrm) {}
     int activations = 0;
     qint16 finishingSeen = -1;
 
@@ -137,12 +138,12 @@ class SmallScreens : public ProgramTest {};
 
 TEST_F(SmallScreens, StartDrillClearsTheDrillFlagsAndShowsTheDrillForm)
 {
-    Forms::registerForm(QStringLiteral("MainFrm"), [] { return new FakeDrill; });
+    Forms::registerForm(FormName::MainFrm, [] { return new FakeDrill; });
     G.drillDone = G.finishing = G.judging = G.reviewingAnswer = G.timedOut = 1;
     G.correctCount = 12;
     G.answerVerdict = 2;
     Main1::StartDrill();
-    auto* drill = static_cast<FakeDrill*>(Forms::find(QStringLiteral("MainFrm")));
+    auto* drill = static_cast<FakeDrill*>(Forms::find(FormName::MainFrm));
     ASSERT_NE(drill, nullptr);
     EXPECT_EQ(Forms::active(), drill);
     EXPECT_EQ(drill->activations, 1);
@@ -158,7 +159,7 @@ TEST_F(SmallScreens, TheWaitBackdrop)
     EXPECT_EQ(b->palette().color(QPalette::Window), QColor(0x00, 0x80, 0x80));
     EXPECT_DOUBLE_EQ(b->Label19->font().pointSizeF(), 26.25);
     Forms::unload(b);
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("BASEFRM")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::BASEFRM));
 }
 
 TEST_F(SmallScreens, TheAboutBoxShowsEachEditionsVersion)
@@ -176,7 +177,7 @@ TEST_F(SmallScreens, TheAboutBoxShowsEachEditionsVersion)
         EXPECT_EQ(f->Label2->text(), QString::fromUtf8(line));
         EXPECT_EQ(f->Label4->text(), QStringLiteral("Kobaltia"));
         f->Command1_Click();
-        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmver"))) << "O.K. unloads the about box";
+        EXPECT_FALSE(Forms::isLoaded(FormName::frmver)) << "O.K. unloads the about box";
     }
 }
 

@@ -1,4 +1,5 @@
 #include "foundation/firstfrm.h"
+#include "foundation/formnames.h"
 #include "foundation/progselbas.h"
 #include "foundation/settings.h"
 #include "support/fakes.h"
@@ -220,7 +221,7 @@ TEST_F(SettingsTest, BadSettingsFilesAreNamedInAMessageAndEndTheProgram)
         programEnds = 0;
         const QString msg = loadExpectingFailure();
         EXPECT_TRUE(msg.contains(QString::fromUtf8(c.expect))) << c.file << ": " << msg.toStdString();
-        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("namesel")));
+        EXPECT_FALSE(Forms::isLoaded(FormName::namesel));
     }
 }
 

@@ -2,6 +2,7 @@
 // the sheet, a broken source, and its way out.
 #include "printfixture.h"
 
+#include "foundation/formnames.h"
 #include "printing/formprint0.h"
 #include "platform/forms.h"
 
@@ -22,7 +23,7 @@ protected:
     }
     FormPrint0* open()
     {
-        Forms::show(QStringLiteral("FormPrint0"));
+        Forms::show(FormName::FormPrint0);
         return Forms::find<FormPrint0>();
     }
 };
@@ -102,13 +103,13 @@ TEST_F(Builder, ABrokenSourceSaysSoAndLeavesAnEmptySheet)
         ASSERT_NE(f, nullptr);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_TRUE(messages[0].text.contains(QStringLiteral("プロト.csv"))) << messages[0].text.toStdString();
-        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("FormPrint0")));
+        EXPECT_TRUE(Forms::isLoaded(FormName::FormPrint0));
         EXPECT_EQ(programEnds, 0);
         EXPECT_EQ(G.sheetItemCount, Var(0));
         EXPECT_EQ(row(1), (QStringList{"①", "", "", "", "", ""}));
         EXPECT_EQ(row(0), (QStringList{"", "１列目", "２列目", "３列目", "", ""}));
         f->Command2_Click();
-        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FormPrint0")));
+        EXPECT_FALSE(Forms::isLoaded(FormName::FormPrint0));
     }
 }
 
@@ -151,7 +152,7 @@ TEST_F(Builder, BackUnloadsAndTheNextOpeningStartsFromTheDefaults)
     f->Option1[3]->click();
     f->Check1->click();
     f->Command2->click();
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FormPrint0")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::FormPrint0));
     // The block keeps what the last build left.
     EXPECT_EQ(modPrint().sheetColumns, 6);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -3,6 +3,7 @@
 // preview, clicks while the table is drawn, a failing printer, "戻る".
 #include "printfixture.h"
 
+#include "foundation/formnames.h"
 #include "printing/formprint0.h"
 #include "printing/frmprint.h"
 #include "printing/sheetbuilder.h"
@@ -34,7 +35,7 @@ protected:
     frmPrint* open(std::vector<SheetLine> lines = {}, int mode = ModeAll)
     {
         fillSheet(modPrint(), std::move(lines), false, mode);
-        Forms::show(QStringLiteral("frmPrint"));
+        Forms::show(FormName::frmPrint);
         return Forms::find<frmPrint>();
     }
     PdfPrinter pdf{path(QStringLiteral("out"))};
@@ -370,7 +371,7 @@ TEST_F(Preview, ClicksWhileTheTableIsDrawnChangeNothing)
     EXPECT_GT(yields, 0);
     EXPECT_TRUE(disabledSeen);
     EXPECT_TRUE(pdf.jobs.empty());
-    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmPrint")));
+    EXPECT_TRUE(Forms::isLoaded(FormName::frmPrint));
     EXPECT_TRUE(f->Command9->isEnabled());
     EXPECT_TRUE(f->Command8->isEnabled());
     EXPECT_EQ(f->cellSize(15, 4), 20) << "the table was finished";
@@ -383,7 +384,7 @@ TEST_F(Preview, ClicksWhileTheTableIsDrawnChangeNothing)
     f->Command9_Click();
     services().duringYield = nullptr;
     EXPECT_EQ(pdf.jobs.size(), 1u);
-    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmPrint")));
+    EXPECT_TRUE(Forms::isLoaded(FormName::frmPrint));
     EXPECT_FALSE(f->page().printMode);
 }
 
@@ -399,7 +400,7 @@ TEST_F(Preview, AFailingPrinterSaysSoAndTheScreenStays)
     EXPECT_EQ(programEnds, 0);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].text.contains(QStringLiteral("プリンタが見つかりません。"))) << messages[0].text.toStdString();
-    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("frmPrint")));
+    EXPECT_TRUE(Forms::isLoaded(FormName::frmPrint));
     EXPECT_FALSE(f->page().printMode);
     EXPECT_FALSE(printer().jobOpen());
     EXPECT_EQ(f->cellSize(15, 4), 20);
@@ -408,7 +409,7 @@ TEST_F(Preview, AFailingPrinterSaysSoAndTheScreenStays)
 TEST_F(Preview, BackClosesOverTheBuilder)
 {
     writeSource({record(1, "一", "二", "三")});
-    Forms::show(QStringLiteral("FormPrint0"));
+    Forms::show(FormName::FormPrint0);
     FormPrint0* builder = Forms::find<FormPrint0>();
     ASSERT_NE(builder, nullptr);
     builder->Command1->click();
@@ -417,7 +418,7 @@ TEST_F(Preview, BackClosesOverTheBuilder)
     EXPECT_EQ(Forms::active(), f);
     f->Command8->click();
     yieldToEvents();
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmPrint")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::frmPrint));
     EXPECT_EQ(Forms::active(), builder);
     EXPECT_TRUE(pdf.jobs.empty());
     EXPECT_FALSE(printer().jobOpen());

@@ -5,6 +5,7 @@
 
 #include "demolayout.h"
 #include "foundation/firstfrm.h"
+#include "foundation/formnames.h"
 #include "printing/formprint0.h"
 #include "printing/frmprint.h"
 #include "signin/listbox.h"
@@ -72,7 +73,7 @@ protected:
         EXPECT_EQ(Forms::active(), builder);
         builder->Command2->click();
         yieldToEvents();
-        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FormPrint0")));
+        EXPECT_FALSE(Forms::isLoaded(FormName::FormPrint0));
     }
 };
 }

@@ -6,6 +6,7 @@
 #include "drill/frmsyuuryou.h"
 #include "drill/mainfrm.h"
 #include "foundation/firstfrm.h"
+#include "foundation/formnames.h"
 #include "signin/listbox.h"
 #include "signin/namesel.h"
 #include "soundset.h"
@@ -94,7 +95,7 @@ TEST_P(LongName, TheMenuTheDrillAndTheResultShowTheWholeName)
         }));
         expectWhole(result->Label17, kLongName);
         result->Command4->click();
-        ASSERT_TRUE(runUntil([] { return Forms::find<seisekitime1>() && !Forms::isLoaded(QStringLiteral("FrmSyuuryou")); }));
+        ASSERT_TRUE(runUntil([] { return Forms::find<seisekitime1>() && !Forms::isLoaded(FormName::FrmSyuuryou); }));
     }
 }
 

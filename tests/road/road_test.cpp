@@ -10,6 +10,7 @@
 #include "drill/frmsyuuryou.h"
 #include "drill/mainfrm.h"
 #include "foundation/firstfrm.h"
+#include "foundation/formnames.h"
 #include "foundation/gradefile.h"
 #include "signin/listbox.h"
 #include "signin/frmdata.h"
@@ -92,7 +93,7 @@ TEST_F(Road, ALearnerPlaysAClickStepThenATeacherCorrectsRecordsAndAPassTime)
     seisekitime1* menu = signIn(3);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(Forms::active(), menu);
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("namesel")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::namesel));
     EXPECT_EQ(menu->Label12->text().section(u' ', 1), QStringLiteral("上田　結衣"));
     const size_t k = size_t(stepLearnerIndex(2, 3));
     const int totalPlays = G.totalPlays[k], totalPoints = G.totalPoints[k];
@@ -112,7 +113,7 @@ TEST_F(Road, ALearnerPlaysAClickStepThenATeacherCorrectsRecordsAndAPassTime)
     menu->Command4[2]->click();
     auto* drill = Forms::find<MainFrm>();
     ASSERT_NE(drill, nullptr);
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1"))) << "the drill's set-up unloads the menu";
+    EXPECT_FALSE(Forms::isLoaded(FormName::seisekitime1)) << "the drill's set-up unloads the menu";
     EXPECT_EQ(G.currentStep, 2);
     // Twelve seconds pass on the drill clock before the answers.
     setNow(clock.addSecs(12));
@@ -131,7 +132,7 @@ TEST_F(Road, ALearnerPlaysAClickStepThenATeacherCorrectsRecordsAndAPassTime)
     }));
     EXPECT_EQ(G.resultTime, 12);
     result->Command4->click();
-    ASSERT_TRUE(runUntil([] { return Forms::find<seisekitime1>() && !Forms::isLoaded(QStringLiteral("FrmSyuuryou")); }));
+    ASSERT_TRUE(runUntil([] { return Forms::find<seisekitime1>() && !Forms::isLoaded(FormName::FrmSyuuryou); }));
     menu = Forms::find<seisekitime1>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(Forms::active(), menu);
@@ -195,7 +196,7 @@ TEST_F(Road, ALearnerPlaysAClickStepThenATeacherCorrectsRecordsAndAPassTime)
 
     // Back to the learner list, and a teacher entry signs in.
     menu->Form_KeyPress(QStringLiteral("0"));
-    ASSERT_TRUE(runUntil([] { return Forms::active() == Forms::find<namesel>() && !Forms::isLoaded(QStringLiteral("seisekitime1")); }));
+    ASSERT_TRUE(runUntil([] { return Forms::active() == Forms::find<namesel>() && !Forms::isLoaded(FormName::seisekitime1); }));
     menu = signIn(901);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(G.currentLearnerName.trimmed(), QStringLiteral("★山田"));
@@ -234,7 +235,7 @@ TEST_F(Road, ALearnerPlaysAClickStepThenATeacherCorrectsRecordsAndAPassTime)
     menu->Command10[0]->click();
     auto* browser = Forms::find<FrmData>();
     ASSERT_NE(browser, nullptr);
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::seisekitime1));
     for (const ShownMessage& m : messages)
         EXPECT_FALSE(m.text.contains(QStringLiteral("sensei"))) << "the password is never shown";
 
@@ -267,7 +268,7 @@ TEST_F(Road, ALearnerPlaysAClickStepThenATeacherCorrectsRecordsAndAPassTime)
     browser->Command4->click();
     menu = Forms::find<seisekitime1>();
     ASSERT_NE(menu, nullptr);
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmData")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::FrmData));
 
     // The standards editor: the lowest pass time of step 2 becomes 77
     // seconds and is saved; the next drill of step 2 runs against it.

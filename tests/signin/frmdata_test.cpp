@@ -2,6 +2,7 @@
 // a record, and the way back to the step menu.
 #include "signin/frmdata.h"
 
+#include "foundation/formnames.h"
 #include "foundation/gradefile.h"
 #include "foundation/state.h"
 #include "platform/forms.h"
@@ -33,7 +34,7 @@ QString rosterLine(int n, int year, const QString& name, int flag = 0)
 
 class StepMenuStandIn : public Form {
 public:
-    StepMenuStandIn() : Form(QStringLiteral("seisekitime1")) {}
+    StepMenuStandIn() : Form(FormName::seisekitime1) {}
 };
 }
 
@@ -42,7 +43,7 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
-        Forms::registerForm(QStringLiteral("seisekitime1"), [] { return new StepMenuStandIn; });
+        Forms::registerForm(FormName::seisekitime1, [] { return new StepMenuStandIn; });
         G.dataRoot = path(QStringLiteral("data/"));
         G.progDataFolder = path(QStringLiteral("data/Talvora/"));
         QDir().mkpath(G.progDataFolder);
@@ -530,8 +531,8 @@ TEST_F(FrmDataTest, BackShowsTheStepMenuAndUnloadsTheBrowser)
 {
     FrmData* f = open();
     f->Command4->click();
-    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("seisekitime1")));
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmData")));
+    EXPECT_TRUE(Forms::isLoaded(FormName::seisekitime1));
+    EXPECT_FALSE(Forms::isLoaded(FormName::FrmData));
 }
 
 // A close message (the window system's close, Alt+F4) acts as "戻る": the
@@ -551,16 +552,16 @@ TEST_F(FrmDataTest, ACloseMessageActsAsBack)
             inputWhileGradeFileBusy(
                 true, G.progDataFolder, [&] { f->Command3->click(); }, [&] { closed = f->close(); });
             EXPECT_FALSE(closed);
-            EXPECT_TRUE(Forms::isLoaded(QStringLiteral("FrmData")));
-            EXPECT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+            EXPECT_TRUE(Forms::isLoaded(FormName::FrmData));
+            EXPECT_FALSE(Forms::isLoaded(FormName::seisekitime1));
             EXPECT_EQ(fileRecords().size(), original.size() - 1) << "the deletion is done";
             EXPECT_EQ(f->lineCount(), 3);
         }
         closed = f->close();
         EXPECT_FALSE(closed) << "the window is not closed by itself";
-        EXPECT_TRUE(Forms::isLoaded(QStringLiteral("seisekitime1")));
-        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmData")));
-        Forms::unload(QStringLiteral("seisekitime1"));
+        EXPECT_TRUE(Forms::isLoaded(FormName::seisekitime1));
+        EXPECT_FALSE(Forms::isLoaded(FormName::FrmData));
+        Forms::unload(FormName::seisekitime1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }

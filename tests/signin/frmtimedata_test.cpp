@@ -4,6 +4,7 @@
 
 #include "signin/distributionpanel.h"
 #include "signin/standardsgrid.h"
+#include "foundation/formnames.h"
 #include "foundation/gradefile.h"
 #include "foundation/helpers.h"
 #include "foundation/standardstable.h"
@@ -33,7 +34,7 @@
 namespace {
 class StepMenuStandIn : public Form {
 public:
-    StepMenuStandIn() : Form(QStringLiteral("seisekitime1")) {}
+    StepMenuStandIn() : Form(FormName::seisekitime1) {}
 };
 
 // Six steps; line 0 as another program may have written it.
@@ -76,7 +77,7 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
-        Forms::registerForm(QStringLiteral("seisekitime1"), [] { return new StepMenuStandIn; });
+        Forms::registerForm(FormName::seisekitime1, [] { return new StepMenuStandIn; });
         G.progDataFolder = path(QStringLiteral("data/Talvora/"));
         QDir().mkpath(G.progDataFolder);
         writeFile(QStringLiteral("data/Talvora/タイム回数データ.txt"), kTable);
@@ -381,8 +382,8 @@ TEST_F(FrmTimeDataTest, ShiftDownCopiesWithoutMarkingAndLeavingAsksNothing)
     EXPECT_EQ(f->tableChanged, 0);
     f->Command4->click();
     EXPECT_TRUE(messages.empty());
-    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("seisekitime1")));
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmTimeData")));
+    EXPECT_TRUE(Forms::isLoaded(FormName::seisekitime1));
+    EXPECT_FALSE(Forms::isLoaded(FormName::FrmTimeData));
     EXPECT_EQ(tableBytes(), before);
 }
 
@@ -403,7 +404,7 @@ TEST_F(FrmTimeDataTest, ReadingAgainDiscardsEditsButLeavingStillAsksAndNoKeepsFi
     EXPECT_EQ(messages[0].flags, int(MsgYesNo));
     EXPECT_EQ(tableBytes(), before);
     EXPECT_EQ(G.standards.passTimeA[1], 60);
-    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+    EXPECT_TRUE(Forms::isLoaded(FormName::seisekitime1));
 }
 
 TEST_F(FrmTimeDataTest, SavingWritesTheTableAndReloadsTheArraysAtOnce)
@@ -670,11 +671,11 @@ TEST_F(FrmTimeDataTest, AnswerYesOnLeavingSavesAndARefusedSaveStaysInTheEditor)
     EXPECT_EQ(messages[1].text, QStringLiteral("レベル1の3列目「ｸﾘｱﾎﾟｲﾝﾄ」に「,」「\"」や改行は使えません。記録しませんでした。"));
     EXPECT_EQ(tableBytes(), before) << "nothing written";
     EXPECT_EQ(G.standards.targetPoints[1], 100);
-    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("FrmTimeData"))) << "the edit is not lost";
+    EXPECT_TRUE(Forms::isLoaded(FormName::FrmTimeData)) << "the edit is not lost";
     type(f, QStringLiteral(" 150"));
     f->Command4->click();
     EXPECT_EQ(G.standards.targetPoints[1], 150);
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmTimeData")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::FrmTimeData));
 }
 
 TEST_F(FrmTimeDataTest, TheCloseBoxActsAsBack)
@@ -685,8 +686,8 @@ TEST_F(FrmTimeDataTest, TheCloseBoxActsAsBack)
     EXPECT_FALSE(f->close()) << "the window is not closed by itself";
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, QStringLiteral("データが変更されています。記録しますか？"));
-    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("seisekitime1")));
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmTimeData")));
+    EXPECT_TRUE(Forms::isLoaded(FormName::seisekitime1));
+    EXPECT_FALSE(Forms::isLoaded(FormName::FrmTimeData));
 }
 
 TEST_F(FrmTimeDataTest, TheOlderRevisionExplainsThreeColumnsItsOwnWay)

@@ -5,6 +5,7 @@
 
 #include "signin/listbox.h"
 #include "foundation/edition.h"
+#include "foundation/formnames.h"
 #include "foundation/frmver.h"
 #include "foundation/gradefile.h"
 #include "foundation/state.h"
@@ -35,13 +36,13 @@ const QString kSecondCopyText = QStringLiteral(
 // activates.
 class StepMenuStandIn : public Form {
 public:
-    StepMenuStandIn() : Form(QStringLiteral("seisekitime1")) {}
+    StepMenuStandIn() : Form(FormName::seisekitime1) {}
     static int activations;
 protected:
     void onActivate() override
     {
         ++activations;
-        Forms::unload(QStringLiteral("namesel"));
+        Forms::unload(FormName::namesel);
     }
 };
 int StepMenuStandIn::activations = 0;
@@ -56,7 +57,7 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
-        Forms::registerForm(QStringLiteral("seisekitime1"), [] { return new StepMenuStandIn; });
+        Forms::registerForm(FormName::seisekitime1, [] { return new StepMenuStandIn; });
         StepMenuStandIn::activations = 0;
         G.dataRoot = path(QStringLiteral("data/"));
         G.progDataFolder = path(QStringLiteral("data/Talvora/"));
@@ -168,7 +169,7 @@ TEST_F(NameselTest, AClickShowsTenCharactersAndADoubleClickTheLineUpToTheSlashTh
     EXPECT_EQ(G.currentLearnerName, QStringLiteral("山田太郎") + QString(16, u' '));
     EXPECT_EQ(G.currentLearnerGradeLabel, QStringLiteral("小２"));
     EXPECT_EQ(StepMenuStandIn::activations, 1);
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("namesel"))) << "the step menu unloads the sign-in form";
+    EXPECT_FALSE(Forms::isLoaded(FormName::namesel)) << "the step menu unloads the sign-in form";
     EXPECT_EQ(G.stepCount, 9) << "the step catalogue was set up";
 }
 
@@ -260,7 +261,7 @@ TEST_F(NameselTest, ReturningFromTheAboutBoxRunsActivationAgain)
     });
     f->Label4_Click();
     EXPECT_TRUE(closedDuringActivation);
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmver")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::frmver));
     EXPECT_EQ(Forms::active(), f);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -284,7 +285,7 @@ TEST_F(NameselTest, ReturningFromTheAboutBoxRunsActivationAgain)
     f->Label4_Click();
     EXPECT_EQ(shownTitle, QStringLiteral("Talvora"));
     EXPECT_TRUE(wasModal);
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("frmver")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::frmver));
     EXPECT_EQ(Forms::active(), f);
     EXPECT_EQ(f->Label1->text(), QStringLiteral("名前を選びなさい"));
     EXPECT_EQ(G.gradeFilter.toText(), QStringLiteral("全学年"));
@@ -294,10 +295,10 @@ TEST_F(NameselTest, ReturningFromTheAboutBoxRunsActivationAgain)
 
 TEST_F(NameselTest, ActivationUnloadsTheStepMenu)
 {
-    Forms::show(QStringLiteral("seisekitime1"));
-    ASSERT_TRUE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+    Forms::show(FormName::seisekitime1);
+    ASSERT_TRUE(Forms::isLoaded(FormName::seisekitime1));
     open();
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::seisekitime1));
 }
 
 TEST_F(NameselTest, TheLauncherIsStartedWithItsArgumentAndTheProgramEnds)
@@ -419,9 +420,9 @@ TEST_F(NameselTest, AFormLeftDuringTheWaitStopsItsRebuild)
     // is going away.
     namesel* f = open();
     const QStringList before = lines(f);
-    QTimer::singleShot(0, [] { Forms::unload(QStringLiteral("namesel")); });
+    QTimer::singleShot(0, [] { Forms::unload(FormName::namesel); });
     f->Option1[0]->click();
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("namesel")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::namesel));
     EXPECT_EQ(lines(f), before) << "the list was not rebuilt";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -7,6 +7,7 @@
 #include "editions/editions.h"
 #include "foundation/edition.h"
 #include "foundation/firstfrm.h"
+#include "foundation/formnames.h"
 #include "signin/listbox.h"
 #include "stepmenu/seisekitime1.h"
 #include "support/fakes.h"
@@ -47,7 +48,7 @@ TEST_F(DemoSignIn, EveryEditionOpensOnTheLearnerListOfTheDemoRoster)
         auto* form = Forms::find<namesel>();
         ASSERT_NE(form, nullptr);
         EXPECT_EQ(Forms::active(), form);
-        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("Firstfrm"))) << "the start-up form is gone";
+        EXPECT_FALSE(Forms::isLoaded(FormName::Firstfrm)) << "the start-up form is gone";
         EXPECT_EQ(form->Label4->text(), ed);
         // The demo roster lists everyone but its display-flag-9 learners.
         EXPECT_EQ(form->List1->count(), 1 + int(G.rosterCount.toDouble()));
@@ -69,7 +70,7 @@ TEST_F(DemoSignIn, ALearnerSignsInToTheStepMenuAndComesBack)
     auto* menu = Forms::find<seisekitime1>();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(Forms::active(), menu);
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("namesel"))) << "the step menu unloads the sign-in form";
+    EXPECT_FALSE(Forms::isLoaded(FormName::namesel)) << "the step menu unloads the sign-in form";
     EXPECT_EQ(G.currentLearner, learner);
 
     menu->Command1_Click();
@@ -77,7 +78,7 @@ TEST_F(DemoSignIn, ALearnerSignsInToTheStepMenuAndComesBack)
     form = Forms::find<namesel>();
     ASSERT_NE(form, nullptr);
     EXPECT_EQ(Forms::active(), form);
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1"))) << "the sign-in form unloads the step menu";
+    EXPECT_FALSE(Forms::isLoaded(FormName::seisekitime1)) << "the sign-in form unloads the step menu";
     EXPECT_EQ(form->displayMode, 1);
     EXPECT_EQ(form->Label1->text(), QStringLiteral("名前を選びなさい"));
 }

@@ -5,6 +5,7 @@
 // the two teacher tools), which record that they were shown.
 #include "stepmenu/seisekitime1.h"
 
+#include "foundation/formnames.h"
 #include "foundation/gradefile.h"
 #include "foundation/progselbas.h"
 #include "platform/dates.h"
@@ -34,11 +35,11 @@ protected:
     void onActivate() override
     {
         shown() << formName();
-        if (formName() == QStringLiteral("MainFrm"))
+        if (formName() == FormName::MainFrm)
             drillSteps().push_back(G.currentStep);
         // The drill's set-up and the sign-in form unload the step menu.
         if (unloadsMenu_)
-            Forms::unload(QStringLiteral("seisekitime1"));
+            Forms::unload(FormName::seisekitime1);
     }
 
 private:
@@ -52,8 +53,8 @@ protected:
         ProgramTest::SetUp();
         StandInForm::shown().clear();
         StandInForm::drillSteps().clear();
-        Forms::registerForm(QStringLiteral("MainFrm"), [] { return new StandInForm(QStringLiteral("MainFrm"), true); });
-        Forms::registerForm(QStringLiteral("namesel"), [] { return new StandInForm(QStringLiteral("namesel"), true); });
+        Forms::registerForm(FormName::MainFrm, [] { return new StandInForm(FormName::MainFrm, true); });
+        Forms::registerForm(FormName::namesel, [] { return new StandInForm(FormName::namesel, true); });
         G.dataRoot = path(QStringLiteral("data/"));
         setUpEdition(QStringLiteral("Talvora"));
         G.seasonColour = Var(0x00C0FFC0);
@@ -116,7 +117,7 @@ protected:
     // Unloads the menu as a way out does and deletes it.
     void leaveMenu()
     {
-        Forms::unload(QStringLiteral("seisekitime1"));
+        Forms::unload(FormName::seisekitime1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };

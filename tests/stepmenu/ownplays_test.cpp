@@ -223,7 +223,7 @@ TEST_F(OwnPlaysMenu, TheRostersProblemsAreToldOnceASession)
         SCOPED_TRACE(s.what);
         if (s.newSession) {
             m->Command1->click();
-            ASSERT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1"))) << "the sign-in form took over";
+            ASSERT_FALSE(Forms::isLoaded(FormName::seisekitime1)) << "the sign-in form took over";
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             signIn(1, QStringLiteral("青木　陽菜"));
             m = showMenu();

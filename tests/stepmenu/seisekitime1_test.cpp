@@ -180,7 +180,7 @@ TEST_F(StepMenuTest, TheOverPracticeLockAndTheQualifyingStep)
     m->Command4_Click(3);
     m->Label3_Click(4);
     EXPECT_TRUE(StandInForm::drillSteps().empty());
-    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+    EXPECT_TRUE(Forms::isLoaded(FormName::seisekitime1));
 
     // Clearing the qualifying step lifts every lock.
     leaveMenu();
@@ -205,7 +205,7 @@ TEST_F(StepMenuTest, StartingAStepByKeyButtonAndName)
     EXPECT_EQ(G.currentStep, 2);
     EXPECT_EQ(m->acceptKeys, 0);
     EXPECT_FALSE(m->Picture2->isHidden()) << "the busy panel covers the menu until the drill takes over";
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::seisekitime1));
     m->Form_KeyPress(QStringLiteral("3"));
     EXPECT_EQ(StandInForm::drillSteps().size(), 1u) << "no keys once a step is being started";
     leaveMenu();
@@ -219,7 +219,7 @@ TEST_F(StepMenuTest, StartingAStepByKeyButtonAndName)
     m->Label3_Click(7);
     EXPECT_EQ(StandInForm::drillSteps(), (std::vector<int>{2, 5, 7}));
     EXPECT_TRUE(m->Picture2->isHidden()) << "no busy panel on the name road";
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::seisekitime1));
 }
 
 TEST_F(StepMenuTest, BackByButtonAndKeyOnlyWhileTheBackButtonIsEnabled)
@@ -230,8 +230,8 @@ TEST_F(StepMenuTest, BackByButtonAndKeyOnlyWhileTheBackButtonIsEnabled)
     EXPECT_TRUE(StandInForm::shown().isEmpty());
     m->Command1->setEnabled(true);
     m->Form_KeyPress(QStringLiteral("0"));
-    EXPECT_EQ(StandInForm::shown(), QStringList{QStringLiteral("namesel")});
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+    EXPECT_EQ(StandInForm::shown(), QStringList{FormName::namesel});
+    EXPECT_FALSE(Forms::isLoaded(FormName::seisekitime1));
 }
 
 TEST_F(StepMenuTest, WithThePasswordPanelOpenOnlyTheBackKeyWorksAndTypesIntoTheBox)
@@ -248,7 +248,7 @@ TEST_F(StepMenuTest, WithThePasswordPanelOpenOnlyTheBackKeyWorksAndTypesIntoTheB
     EXPECT_TRUE(StandInForm::drillSteps().empty());
     EXPECT_EQ(m->Text3->text(), QStringLiteral("2")) << "keys still reach the password box";
     typeInto(m, u'0');
-    EXPECT_EQ(StandInForm::shown(), QStringList{QStringLiteral("namesel")});
+    EXPECT_EQ(StandInForm::shown(), QStringList{FormName::namesel});
     EXPECT_EQ(m->Text3->text(), QStringLiteral("20"));
     EXPECT_TRUE(messages.empty());
 }

@@ -21,7 +21,7 @@ QByteArray readAll(const QString& path)
 
 void registerTools()
 {
-    for (const char* name : {"FrmData", "FrmTimeData"})
+    for (const char* name : {FormName::FrmData, FormName::FrmTimeData})
         Forms::registerForm(QString::fromUtf8(name),
                             [name] { return new StandInForm(QString::fromUtf8(name), false); });
 }
@@ -99,9 +99,9 @@ TEST_F(StepMenuTest, PasswordPanelKeepsAWrongEntryAndOpensTheToolsWithTheRightOn
     registerTools();
     m->Command10[0]->click();
     EXPECT_EQ(messages.size(), 1u) << "nothing more is asked";
-    EXPECT_EQ(StandInForm::shown(), QStringList{QStringLiteral("FrmData")});
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1")));
-    Forms::unload(QStringLiteral("FrmData"));
+    EXPECT_EQ(StandInForm::shown(), QStringList{FormName::FrmData});
+    EXPECT_FALSE(Forms::isLoaded(FormName::seisekitime1));
+    Forms::unload(FormName::FrmData);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     m = showMenu();
@@ -109,8 +109,8 @@ TEST_F(StepMenuTest, PasswordPanelKeepsAWrongEntryAndOpensTheToolsWithTheRightOn
     m->Command8->click();
     m->Text3->setText(QStringLiteral("sensei"));
     m->Command10[1]->click();
-    EXPECT_EQ(StandInForm::shown().last(), QStringLiteral("FrmTimeData"));
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+    EXPECT_EQ(StandInForm::shown().last(), FormName::FrmTimeData);
+    EXPECT_FALSE(Forms::isLoaded(FormName::seisekitime1));
 }
 
 TEST_F(StepMenuTest, APasswordThatHoldsTheBackKeyIsNamedWhenThePanelOpens)
@@ -151,8 +151,8 @@ TEST_F(StepMenuTest, APasswordThatHoldsTheBackKeyIsNamedWhenThePanelOpens)
         m->Text3->setText(c.password.toText());
         m->Command10[0]->click();
         EXPECT_TRUE(messages.empty()) << shown;
-        EXPECT_EQ(StandInForm::shown().last(), QStringLiteral("FrmData")) << shown;
-        Forms::unload(QStringLiteral("FrmData"));
+        EXPECT_EQ(StandInForm::shown().last(), FormName::FrmData) << shown;
+        Forms::unload(FormName::FrmData);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -192,14 +192,14 @@ TEST_F(OlderTeacherPanel, AsksForTheKeyFolderItRemembers)
         EXPECT_EQ(msg.text, QStringLiteral("キーフロッピーが見つかりません。"));
         EXPECT_EQ(msg.title, QStringLiteral("注意"));
     }
-    EXPECT_TRUE(Forms::isLoaded(QStringLiteral("seisekitime1")));
+    EXPECT_TRUE(Forms::isLoaded(FormName::seisekitime1));
     EXPECT_TRUE(StandInForm::shown().isEmpty());
 
     // The remembered folder opens the tool and leaves the settings alone.
     const QByteArray before = readAll(common);
     m->Text2->setText(keyFolder);
     m->Command10[1]->click();
-    EXPECT_EQ(StandInForm::shown(), QStringList{QStringLiteral("FrmTimeData")});
+    EXPECT_EQ(StandInForm::shown(), QStringList{FormName::FrmTimeData});
     EXPECT_EQ(readAll(common), before);
 }
 
@@ -215,7 +215,7 @@ TEST_F(OlderTeacherPanel, AnotherFolderIsWrittenBackAsItemFive)
     const QString other = path(QStringLiteral("other"));
     m->Text2->setText(other);
     m->Command10[0]->click();
-    EXPECT_EQ(StandInForm::shown(), QStringList{QStringLiteral("FrmData")});
+    EXPECT_EQ(StandInForm::shown(), QStringList{FormName::FrmData});
     // Texts in quotes, numbers with the characters they were written with
     // (00012 must not become 12), empty items as empty lines.
     const QString expected = QStringLiteral("4\r\n00012\r\n1\r\n\r\n\"%1\"\r\n\"sensei\"\r\n0\r\n\r\n0\r\n0\r\n")
@@ -225,7 +225,7 @@ TEST_F(OlderTeacherPanel, AnotherFolderIsWrittenBackAsItemFive)
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("data/.共通データ.txt.tmp"))));
 
     // The next visit proposes the new folder.
-    Forms::unload(QStringLiteral("FrmData"));
+    Forms::unload(FormName::FrmData);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m = showMenu();
     m->Command8->click();
