@@ -138,45 +138,41 @@ TEST_F(ResultScreen, BannerAndSoundFirstMatchWins)
 TEST_F(ResultScreen, GoalBannerAndPassSoundForTheQualifyingStepClearedFirstTime)
 {
     G.standards.targetPoints[9] = 30;
-    G.standards.targetPlays[9] = 2;
     record(9, 30);
     record(9, 30);   // this drill: 2 plays, 32 points
-    G.stepClearedBefore = 0;
-    FrmSyuuryou* r = show(9, 30);
-    ASSERT_NE(r, nullptr);
-    EXPECT_TRUE(r->Label2->isVisible());
-    EXPECT_EQ(r->Label2->text(), QStringLiteral("このレベルクリア"));
-    EXPECT_TRUE(r->Picture1->isVisible());
-    EXPECT_TRUE(wavesPlayed.contains(path(QStringLiteral("sounds/合格.wav"))));
-    r->Timer1_Timer();
-    EXPECT_FALSE(r->Picture1->isVisible());
-    EXPECT_TRUE(r->Command5->isVisible());
-    Forms::unload(r);
-
-    // Cleared before this drill: no goal banner, no pass sound.
-    G.stepClearedBefore = 1;
-    wavesPlayed.clear();
-    r = show(9, 30);
-    EXPECT_TRUE(r->Label2->isVisible());
-    EXPECT_FALSE(r->Picture1->isVisible());
-    EXPECT_FALSE(wavesPlayed.contains(path(QStringLiteral("sounds/合格.wav"))));
-    Forms::unload(r);
-
-    // Any step without a play target hides the goal banner for every step.
-    G.standards.targetPlays[20] = 9999;
-    G.stepClearedBefore = 0;
-    wavesPlayed.clear();
-    r = show(9, 30);
-    EXPECT_TRUE(r->Label2->isVisible());
-    EXPECT_FALSE(r->Picture1->isVisible());
-    EXPECT_TRUE(wavesPlayed.contains(path(QStringLiteral("sounds/合格.wav"))));
-
-    // A step that is not cleared shows neither.
-    Forms::unload(r);
-    G.standards.targetPlays[9] = 3;
-    r = show(9, 30);
-    EXPECT_FALSE(r->Label2->isVisible());
-    EXPECT_FALSE(r->Picture1->isVisible());
+    struct Case {
+        const char* what;
+        int targetPlays;          // of step 9, the qualifying step
+        int targetPlaysStep20;    // 9999: a step without a play target
+        int clearedBefore;
+        bool cleared, goalBanner, passSound;
+    };
+    const Case cases[] = {
+        {"cleared for the first time", 2, 0, 0, true, true, true},
+        {"cleared before this drill: no goal banner, no pass sound", 2, 0, 1, true, false, false},
+        {"any step without a play target hides the goal banner for every step", 2, 9999, 0, true, false, true},
+        {"a step that is not cleared shows neither", 3, 0, 0, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        G.standards.targetPlays[9] = c.targetPlays;
+        G.standards.targetPlays[20] = c.targetPlaysStep20;
+        G.stepClearedBefore = qint16(c.clearedBefore);
+        wavesPlayed.clear();
+        FrmSyuuryou* r = show(9, 30);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->Label2->isVisible(), c.cleared);
+        if (c.cleared) {
+            EXPECT_EQ(r->Label2->text(), QStringLiteral("このレベルクリア"));
+        }
+        EXPECT_EQ(r->Picture1->isVisible(), c.goalBanner);
+        EXPECT_EQ(wavesPlayed.contains(path(QStringLiteral("sounds/合格.wav"))), c.passSound);
+        // The buttons take the banner's place.
+        r->Timer1_Timer();
+        EXPECT_FALSE(r->Picture1->isVisible());
+        EXPECT_TRUE(r->Command5->isVisible());
+        Forms::unload(r);
+    }
 }
 
 TEST_F(ResultScreen, RetryIsWithheldOnlyForAnOverPractisedClearedStepBeforeTheGoal)
