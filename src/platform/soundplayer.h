@@ -5,8 +5,12 @@
 #include <QString>
 
 // Plays the WAV file at path to its end.  Returns "" on success, else a
-// Japanese text that says what failed (missing file, not a WAV the device
-// can play, no audio device, …) with SDL's own reason.
+// Japanese text that names the file and says what is wrong with it (missing,
+// not a WAV file, a damaged header, a rate, channel count or sample size
+// that cannot be played, no data or data cut short, too long) or with the
+// audio device.  No size in the file's header decides an allocation: a
+// sound whose conversion would need more than ten minutes of the device's
+// sound is one that cannot be played.
 QString playWaveFile(const QString& path);
 
 // Closes SDL's audio subsystem (at the end of the program or a test).
