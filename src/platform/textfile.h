@@ -83,8 +83,9 @@ public:
     qint32 nextInt32();
     qint16 nextInt16();
     float nextSingle();
-    // The same conversions of an item already read: a value out of range
-    // throws DataFileError for the last item read.
+    // The same conversions of the last item read: a value out of range
+    // throws DataFileError for it, saying too large or too small, with the
+    // type's range and the item as the file writes it.
     qint32 toInt32(const Var& v) const;
     qint16 toInt16(const Var& v) const;
     float toSingle(const Var& v) const;
@@ -119,7 +120,9 @@ private:
     int itemsOnLine_ = 0;
     bool afterComma_ = false;
     bool quoted_ = false;
+    QString written_;           // the last item's characters, without quotes
     void skipBlanks();
+    [[noreturn]] void failOutOfRange(double v, const QString& range) const;
 };
 
 // Builds a file in the runtime's Write # form: texts in double quotes,
