@@ -9,9 +9,9 @@
 double toOaDate(const QDate& d);
 double toOaTime(const QTime& t);
 double toOaDateTime(const QDateTime& dt);
-// True when an 8-byte date is a day of the calendar (1 January 100 to
-// 31 December 9999, the range of the runtime's dates); an infinite or absurd
-// value read from a file is no date.
+// True when an 8-byte date falls on a day from 1 January 100 to
+// 31 December 9999, the days a date in the data files may hold; an infinite
+// or absurd value read from a file is no date.
 bool isRealDay(double oa);
 // The day part of an 8-byte date (times of day of negative dates included);
 // an invalid QDate when it is no real day.

@@ -312,7 +312,8 @@ Var ItemReader::next(QString* asText)
     }
     skipBlanks();
     // An item that starts at a line end is empty: an empty line between
-    // items is an empty item, as the runtime writes one.
+    // items is an empty item, which is how an empty item alone on its line
+    // is written.
     if (itemLine_ != curLine_)
         itemsOnLine_ = 0;
     itemLine_ = curLine_;
