@@ -19,8 +19,9 @@ QDate oaToDate(double oa);
 // The time-of-day part, to the nearest second.
 QTime oaToTime(double oa);
 
-// The short date text, "2026/12/12": the form the listings show and the
-// form in which "today" is recognised in the grade file.
+// The short date text, "2026/12/12": year, month and day with leading
+// zeros, so that one day has one text and two texts are equal exactly when
+// their days are.
 QString shortDateText(const QDate& d);
 
 // The date in the Japanese era calendar, "令和8年 12月 12日（土）": full era

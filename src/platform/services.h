@@ -62,7 +62,7 @@ struct Services {
     // working folder; false when it could not be started.
     std::function<bool(const QString& program, const QStringList& args, const QString& workDir)> startProgram;
     // Runs at the end of every yield, after the pending events: what the
-    // learner does while a handler waits (a click, a key) arrives here in a
+    // user does while a handler waits (a click, a key) arrives here in a
     // test, at the exact yield the test chooses.  Empty in the program.
     std::function<void()> duringYield;
     // The folder where print jobs become PDF files when the machine has no

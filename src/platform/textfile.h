@@ -10,7 +10,8 @@
 #include <stdexcept>
 
 // A data file that cannot be read or written as the program needs it.  The
-// message is Japanese and names the file, so a teacher can mend it by hand.
+// message is Japanese and names the file, so that whoever looks after the
+// files can mend it by hand.
 class DataFileError : public std::runtime_error {
 public:
     DataFileError(const QString& path, const QString& reason, int line = 0, int item = 0);
