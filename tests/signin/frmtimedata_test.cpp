@@ -3,7 +3,7 @@
 #include "signin/frmtimedata.h"
 
 #include "signin/distributionpanel.h"
-#include "signin/standardsgrid.h"
+#include "signin/standardscheck.h"
 #include "foundation/gradefile.h"
 #include "foundation/helpers.h"
 #include "foundation/standardstable.h"
