@@ -29,7 +29,7 @@ RegionTable parse(ItemReader& r)
                 r.fail(QStringLiteral("%1番目の地域のグループ「\"%2\"」は「\"」で囲まずに %3 と書いてください。")
                            .arg(i).arg(groupText).arg(groupText.trimmed()));
             r.fail(QStringLiteral("%1番目の地域のグループ「%2」は0～%3の整数でなければなりません。")
-                       .arg(i).arg(item.toText()).arg(kMaxRegionGroup));
+                       .arg(QString::number(i), groupText, QString::number(kMaxRegionGroup)));
         }
         t.group[i] = int(item.toDouble());
         Var* fields[5] = {&t.names[i], &t.secondNames[i], &t.x[i], &t.y[i], &t.extra[i]};
@@ -43,9 +43,15 @@ RegionTable parse(ItemReader& r)
             // Names are texts: an unquoted 01 stays "01".
             if (k < 2 && !fields[k]->isEmpty())
                 *fields[k] = Var(asText);
-            if ((k == 2 || k == 3) && !fields[k]->isNumber())
-                r.fail(QStringLiteral("%1番目の地域の%2座標「%3」が数値ではありません。")
-                           .arg(i).arg(k == 2 ? QStringLiteral("X") : QStringLiteral("Y")).arg(fields[k]->toText()));
+            if ((k == 2 || k == 3) && !fields[k]->isNumber()) {
+                const QString axis = k == 2 ? QStringLiteral("X") : QStringLiteral("Y");
+                // An anchor is read as a number, as the group is: in quotes
+                // it is a text, however right the number inside.
+                if (r.quoted() && ItemReader::unquotedValue(asText).isNumber())
+                    r.fail(QStringLiteral("%1番目の地域の%2座標「\"%3\"」は「\"」で囲まずに %4 と書いてください。")
+                               .arg(i).arg(axis, asText, asText.trimmed()));
+                r.fail(QStringLiteral("%1番目の地域の%2座標「%3」が数値ではありません。").arg(i).arg(axis, asText));
+            }
         }
         ++t.groupCount[t.group[i]];
     }

@@ -27,8 +27,8 @@ QString commonSettingsPath(const QString& dataRoot);
 // The ten items as read.
 class CommonSettings {
 public:
-    // The item at a place (1..10) by the runtime's rule for variants: an
-    // unquoted numeric item is a number, any other a text.
+    // The item at a place (1..10), typed by how it is written: an unquoted
+    // numeric item is a number, any other a text (a quoted "123" too).
     const Var& value(int item) const { return items_[size_t(item - 1)].value; }
     // The item's characters as they stand in the file, quoted or not (an
     // unquoted 00012 stays "00012").

@@ -22,9 +22,9 @@ QString systemText(int err)
     return systemReason(err);
 }
 
-// The runtime's error numbers and texts for what the system reports: a
-// sentence that holds whatever the reason, then in brackets the path and
-// the system's reason in Japanese.
+// The error number and text (see GradeFileError) for an errno: a sentence
+// that holds whatever the reason, then in brackets the path and the
+// system's reason in Japanese.
 GradeFileError errorFromErrno(int err, const QString& path)
 {
     const QString where = QStringLiteral("（%1：%2）").arg(QDir::toNativeSeparators(path), systemText(err));

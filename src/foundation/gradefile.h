@@ -79,11 +79,11 @@ std::array<char, 5> gradeTextField(const QString& text);
 // as U+FFFD).  Trailing blanks are kept: the field is a fixed text.
 QString gradeTextFieldText(const std::array<char, 5>& field);
 
-// A grade-file operation that failed.  number() is the runtime's error
-// number that the messages show (53 file not found, 70 permission denied /
-// locked, 55 already open, 57 device I/O, 61 disk full, 75 path/file access,
-// 76 path not found); description() is its Japanese text with the system's
-// reason.
+// A grade-file operation that failed.  number() is the error number that
+// the messages show (53 file not found, 70 permission denied / locked,
+// 55 already open, 57 device I/O, 61 disk full, 67 too many files,
+// 75 path/file access, 76 path not found); description() is its Japanese
+// text with the system's reason.
 class GradeFileError : public std::runtime_error {
 public:
     GradeFileError(int number, const QString& description);

@@ -53,8 +53,8 @@ void parseRosterLine(const QString& text, int line, RosterFile& out);
 
 // A fixed text of n characters: cut, or filled with half-width blanks.
 QString fixedText(const QString& s, int n);
-// Trims half-width blanks (U+0020) only, as the runtime's Trim does; the
-// full-width blank of the fills stays.
+// Trims half-width blanks (U+0020) only, at both ends; tabs and the
+// full-width blank (U+3000) of the fills stay.
 QString trimBlanks(const QString& s);
 
 // The current school year: the calendar year, one less before the month in

@@ -1,4 +1,11 @@
 #pragma once
+// The settings loader run at start-up: it reads the path file
+// "パスデータ.txt" beside the program folder for the data root (a
+// development folder has a data root of its own), reads the common
+// settings, sets the data, program-data and sound folders, and fills the
+// shared state from the edition set-up, the standards table and the sound
+// list.  Beside it, the small rules it applies: the site code of the common
+// settings, the season colour of the screens, and the development folder.
 #include <QDate>
 #include <QString>
 

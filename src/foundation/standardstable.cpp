@@ -26,27 +26,38 @@ QString standardsColumnName(int column)
 }
 
 namespace {
+// Too large or too small, by the sign: every range below holds 0.
+QString tooFar(double v)
+{
+    return v < 0 ? QStringLiteral("小さすぎます") : QStringLiteral("大きすぎます");
+}
+
 // A window of days reaches back from now over dates: more days than any
-// calendar holds is no window but a mistake in the file.
-void checkDays(const ItemReader& in, const Var& days)
+// calendar holds is no window but a mistake in the file.  `written` is the
+// item as the file writes it, which the message shows (1e400, not inf).
+void checkDays(const ItemReader& in, const Var& days, const QString& written)
 {
     constexpr double kMostDays = 1e9;
-    if (!(std::fabs(days.toDouble()) <= kMostDays))
-        in.fail(QStringLiteral("日数 %1 が大きすぎます。").arg(days.toText()));
+    const double v = days.toDouble();
+    if (!(std::fabs(v) <= kMostDays))
+        in.fail(QStringLiteral("日数 %1 が%2（%3～%4）。")
+                    .arg(written, tooFar(v), numberText(-kMostDays), numberText(kMostDays)));
 }
 
 // Item `column` (from 1) of line r, just read, into the typed table.
-void takeItem(const ItemReader& in, StandardsTable& t, int r, int column, const Var& item)
+void takeItem(const ItemReader& in, StandardsTable& t, int r, int column, const Var& item, const QString& written)
 {
     switch (column) {
     case 1: t.passTimeA[r] = in.toInt32(item); break;
-    case 2:
+    case 2: {
         t.passTimeB[r] = in.toInt32(item);
         // Five times the lowest pass time is the drill's time limit.
-        if (qint64(t.passTimeB[r]) * 5 > std::numeric_limits<qint32>::max()
-            || qint64(t.passTimeB[r]) * 5 < std::numeric_limits<qint32>::min())
-            in.fail(QStringLiteral("最低タイム %1 が大きすぎます（その5倍が制限時間です）。").arg(t.passTimeB[r]));
+        constexpr qint32 kMost = std::numeric_limits<qint32>::max() / 5;
+        if (t.passTimeB[r] > kMost || t.passTimeB[r] < -kMost)
+            in.fail(QStringLiteral("最低タイム %1 が%2（%3～%4。その5倍が制限時間です）。")
+                        .arg(written, tooFar(t.passTimeB[r]), QString::number(-kMost), QString::number(kMost)));
         break;
+    }
     case 3: t.targetPoints[r] = in.toInt32(item); break;
     case 4: t.targetPlays[r] = in.toInt16(item); break;
     case 5: t.pointRate[r] = in.toSingle(item); break;
@@ -54,11 +65,11 @@ void takeItem(const ItemReader& in, StandardsTable& t, int r, int column, const 
     case 7: t.overdoPointLimit[r] = item; break;
     case 8:
         t.passJudgeDays[r] = item;
-        checkDays(in, item);
+        checkDays(in, item, written);
         break;
     case 9:
         t.overdoJudgeDays[r] = item;
-        checkDays(in, item);
+        checkDays(in, item, written);
         break;
     case 10: t.standardsSpare10[r] = item; break;
     case 11: t.standardsSpare11[r] = item; break;
@@ -87,8 +98,10 @@ void readItems(const QString& text, const QString& path, StandardsTable* typed, 
                 QString characters;
                 const Var item = in.next(&characters);
                 if (typed)
-                    takeItem(in, *typed, r, column, item);
-                shown << item.toText();
+                    takeItem(in, *typed, r, column, item, characters);
+                // A number past what a double holds reads as infinite; the
+                // grid shows it as written rather than as "inf".
+                shown << (item.isNumber() && !std::isfinite(item.toDouble()) ? characters : item.toText());
                 asRead << characters;
             }
         } catch (const DataFileError& e) {

@@ -20,8 +20,8 @@ bool alreadySet(const QWidget* w, const QColor& c, std::initializer_list<QPalett
 
 void setBackground(QWidget* w, quint32 bgr)
 {
-    // Setting a palette is costly (it reaches every child); the step menu
-    // paints its columns again on every visit.
+    // Setting a palette is costly (it reaches every child), and a form may
+    // colour the same controls again every time it is shown.
     if (w->autoFillBackground() && alreadySet(w, colorRef(bgr), {QPalette::Window, QPalette::Base, QPalette::Button}))
         return;
     QPalette p = w->palette();

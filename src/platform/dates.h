@@ -9,9 +9,9 @@
 double toOaDate(const QDate& d);
 double toOaTime(const QTime& t);
 double toOaDateTime(const QDateTime& dt);
-// True when an 8-byte date is a day of the calendar (1 January 100 to
-// 31 December 9999, the range of the runtime's dates); an infinite or absurd
-// value read from a file is no date.
+// True when an 8-byte date falls on a day from 1 January 100 to
+// 31 December 9999, the days a date in the data files may hold; an infinite
+// or absurd value read from a file is no date.
 bool isRealDay(double oa);
 // The day part of an 8-byte date (times of day of negative dates included);
 // an invalid QDate when it is no real day.
@@ -19,8 +19,9 @@ QDate oaToDate(double oa);
 // The time-of-day part, to the nearest second.
 QTime oaToTime(double oa);
 
-// The short date text, "2026/12/12": the form the listings show and the
-// form in which "today" is recognised in the grade file.
+// The short date text, "2026/12/12": year, month and day with leading
+// zeros, so that one day has one text and two texts are equal exactly when
+// their days are.
 QString shortDateText(const QDate& d);
 
 // The date in the Japanese era calendar, "令和8年 12月 12日（土）": full era

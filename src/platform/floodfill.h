@@ -1,8 +1,10 @@
 #pragma once
 // A surface flood fill on a picture: the 4-connected area that has the seed
-// pixel's colour takes the fill colour, as the system's surface fill does.
-// Every map in the program is drawn so that black lines one pixel wide close
-// each area, and a 4-connected fill cannot leak through such a line.
+// pixel's colour takes the fill colour.  The fill stops at every other
+// colour, not at one border colour, so it needs to know nothing of how the
+// picture is drawn.  A picture whose areas are closed by lines one pixel
+// wide keeps each fill inside its area: a 4-connected fill cannot leak
+// through such a line, even where it runs diagonally.
 #include <QImage>
 #include <QRgb>
 

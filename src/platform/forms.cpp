@@ -196,8 +196,9 @@ void Forms::activate(Form* f)
 
 void Forms::activateTopmostLater()
 {
-    // The runtime activates the form beneath once the handler that unloaded
-    // the active one has returned, unless that handler showed another form.
+    // The form beneath becomes active only after the handler that unloaded
+    // the active one has returned, and not at all when that handler showed
+    // another form meanwhile.
     QTimer::singleShot(0, [] {
         if (reg().active)
             return;

@@ -89,8 +89,9 @@ void installRealServices()
 
 QString printFileName(const QDateTime& when, const QString& jobName)
 {
-    // A learner's name goes into the job name: nothing in it may climb out
-    // of the folder or hide in control characters.
+    // A job name may hold any text its caller gives (a person's name, say):
+    // nothing in it may climb out of the folder or hide in control
+    // characters.
     QString safe;
     for (const QChar c : jobName) {
         if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)

@@ -12,7 +12,9 @@
 
 class QPrinter;
 
-// Button sets and answers of a message box, with the runtime's numbers.
+// Button sets, icons and answers of a message box.  A box is asked for with
+// one code, the sum of a button set and an icon (MsgYesNo + MsgQuestion is
+// 36), so the two kinds of value never share a bit.
 enum MsgButtons { MsgOk = 0, MsgOkCancel = 1, MsgYesNo = 4 };
 enum MsgIcon { MsgNoIcon = 0, MsgCritical = 16, MsgQuestion = 32, MsgExclamation = 48, MsgInformation = 64 };
 enum MsgAnswer { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
@@ -60,7 +62,7 @@ struct Services {
     // working folder; false when it could not be started.
     std::function<bool(const QString& program, const QStringList& args, const QString& workDir)> startProgram;
     // Runs at the end of every yield, after the pending events: what the
-    // learner does while a handler waits (a click, a key) arrives here in a
+    // user does while a handler waits (a click, a key) arrives here in a
     // test, at the exact yield the test chooses.  Empty in the program.
     std::function<void()> duringYield;
     // The folder where print jobs become PDF files when the machine has no
@@ -96,7 +98,8 @@ QString printFileName(const QDateTime& when, const QString& jobName);
 // Shorthands for the seams.
 QDateTime now();
 QDate today();
-// Seconds since midnight with the fraction, as the runtime's Timer gives.
+// Seconds since local midnight, with the fraction of a second to the
+// millisecond: 13:00:00.250 is 46800.25.
 double secondsSinceMidnight();
 // The same of one reading of the clock.  Where a date and a time of day are
 // used together, read now() once and take both from it.

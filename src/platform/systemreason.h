@@ -1,6 +1,6 @@
 #pragma once
 // The operating system's reason for a failed file operation, for messages
-// that teachers read: the common reasons in Japanese, the rest as the system
+// that users read: the common reasons in Japanese, the rest as the system
 // words them.
 #include <QString>
 

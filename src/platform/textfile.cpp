@@ -312,7 +312,8 @@ Var ItemReader::next(QString* asText)
     }
     skipBlanks();
     // An item that starts at a line end is empty: an empty line between
-    // items is an empty item, as the runtime writes one.
+    // items is an empty item, which is how an empty item alone on its line
+    // is written.
     if (itemLine_ != curLine_)
         itemsOnLine_ = 0;
     itemLine_ = curLine_;
@@ -325,6 +326,7 @@ Var ItemReader::next(QString* asText)
         const QString s = text_.mid(pos_ + 1, end - pos_ - 1);
         curLine_ += int(s.count(u'\n'));
         value = Var(s);
+        written_ = s;
         if (asText)
             *asText = s;
         pos_ = close < 0 ? text_.size() : close + 1;
@@ -337,6 +339,7 @@ Var ItemReader::next(QString* asText)
             ++end;
         const QString s = text_.mid(pos_, end - pos_).trimmed();
         pos_ = end;
+        written_ = s;
         if (asText)
             *asText = s;
         value = unquotedValue(s);
@@ -393,11 +396,19 @@ float ItemReader::nextSingle()
     return toSingle(next());
 }
 
+void ItemReader::failOutOfRange(double v, const QString& range) const
+{
+    // The ranges hold 0, so a value below one is too small; the value is
+    // shown as the file writes it (1e400, not the infinity it reads as).
+    fail(QStringLiteral("数値 %1 が%2（%3）。")
+             .arg(written_, v < 0 ? QStringLiteral("小さすぎます") : QStringLiteral("大きすぎます"), range));
+}
+
 qint32 ItemReader::toInt32(const Var& item) const
 {
     const double v = roundHalfEven(item.toDouble());
     if (!(v >= -2147483648.0 && v <= 2147483647.0))
-        fail(QStringLiteral("数値が大きすぎます。"));
+        failOutOfRange(v, QStringLiteral("-2147483648～2147483647"));
     return qint32(v);
 }
 
@@ -405,7 +416,7 @@ qint16 ItemReader::toInt16(const Var& item) const
 {
     const double v = roundHalfEven(item.toDouble());
     if (!(v >= -32768.0 && v <= 32767.0))
-        fail(QStringLiteral("数値が大きすぎます（-32768～32767）。"));
+        failOutOfRange(v, QStringLiteral("-32768～32767"));
     return qint16(v);
 }
 
@@ -413,7 +424,7 @@ float ItemReader::toSingle(const Var& item) const
 {
     const double v = item.toDouble();
     if (!(std::fabs(v) <= double(std::numeric_limits<float>::max())))
-        fail(QStringLiteral("数値が大きすぎます。"));
+        failOutOfRange(v, QStringLiteral("およそ -3.4e38～3.4e38"));
     return float(v);
 }
 

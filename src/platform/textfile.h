@@ -10,7 +10,8 @@
 #include <stdexcept>
 
 // A data file that cannot be read or written as the program needs it.  The
-// message is Japanese and names the file, so a teacher can mend it by hand.
+// message is Japanese and names the file, so that whoever looks after the
+// files can mend it by hand.
 class DataFileError : public std::runtime_error {
 public:
     DataFileError(const QString& path, const QString& reason, int line = 0, int item = 0);
@@ -62,9 +63,10 @@ QString dataFileText(const QByteArray& bytes, const QString& path);
 
 // Reads the items of one data file in order.  Items are separated by commas
 // or line ends; an empty line between items is an empty item, and blank
-// lines at the end of the file are ignored.  next() reads an item by the
-// runtime's rule for variants (an unquoted numeric item is a number, any
-// other item a text, a missing one empty); nextText() reads a text item.
+// lines at the end of the file are ignored.  next() types an item by how it
+// is written: unquoted numeric text ("12", "-3.5", "1e3") is a number, any
+// other item a text (a quoted "12" too), an empty one empty; nextText()
+// reads a text item.
 class ItemReader {
 public:
     // Reads and decodes the whole file; throws DataFileError when it is
@@ -74,17 +76,20 @@ public:
 
     // True when nothing but blanks and line ends is left.
     bool atEnd() const;
-    // The next item by the runtime's rule (an unquoted numeric item is a
-    // number); throws DataFileError when the file has ended.  *asText, when
+    // The next item, typed as above (an unquoted numeric item is a number);
+    // throws DataFileError when the file has ended.  *asText, when
     // given, receives the item's characters as they stand in the file.
     Var next(QString* asText = nullptr);
-    // Typed reads with the runtime's conversions (Val for texts, rounding
-    // half to even); a value out of the type's range throws DataFileError.
+    // Typed reads: a text counts by the number it begins with ("12ab" is
+    // 12, "ab" is 0, as Var::toDouble), and whole-number types round halves
+    // to even (2.5 is 2, 3.5 is 4); a value out of the type's range throws
+    // DataFileError.
     qint32 nextInt32();
     qint16 nextInt16();
     float nextSingle();
-    // The same conversions of an item already read: a value out of range
-    // throws DataFileError for the last item read.
+    // The same conversions of the last item read: a value out of range
+    // throws DataFileError for it, saying too large or too small, with the
+    // type's range and the item as the file writes it.
     qint32 toInt32(const Var& v) const;
     qint16 toInt16(const Var& v) const;
     float toSingle(const Var& v) const;
@@ -119,11 +124,13 @@ private:
     int itemsOnLine_ = 0;
     bool afterComma_ = false;
     bool quoted_ = false;
+    QString written_;           // the last item's characters, without quotes
     void skipBlanks();
+    [[noreturn]] void failOutOfRange(double v, const QString& range) const;
 };
 
-// Builds a file in the runtime's Write # form: texts in double quotes,
-// numbers bare, items separated by commas, lines ended by CR LF.
+// Builds a file of items as ItemReader reads them back: texts in double
+// quotes, numbers bare, items separated by commas, lines ended by CR LF.
 class ItemWriter {
 public:
     ItemWriter& text(const QString& s);

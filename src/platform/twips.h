@@ -1,8 +1,8 @@
 #pragma once
 // Twips, the unit the screens and the page are designed in: 1440 an inch,
-// and 15 a pixel on the screen.  Forms laid out in twips (the step menu and
-// its graph panel) keep each control's twips rectangle, so that positions
-// with a fraction survive and tests can read them back exactly.
+// and 15 a pixel on the screen.  Forms laid out in twips keep each control's
+// twips rectangle, so that positions with a fraction survive and tests can
+// read them back exactly.
 #include <QWidget>
 
 namespace twips {

@@ -16,8 +16,9 @@ public:
     bool isNumber() const { return std::holds_alternative<double>(v_); }
     bool isText() const { return std::holds_alternative<QString>(v_); }
 
-    // Numeric value: a number as it is, empty as 0, a text by its leading
-    // numeric part (as the runtime's Val does), so "12ab" is 12 and "ab" is 0.
+    // Numeric value: a number as it is, empty as 0, a text by the number
+    // its text begins with, as far as it reads as one (leading blanks
+    // skipped): "12ab" is 12, " 1.5e2x" is 150 and "ab" is 0.
     double toDouble() const;
     // Text value: empty as "", a number in plain decimal text (no sign place).
     QString toText() const;

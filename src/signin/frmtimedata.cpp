@@ -2,7 +2,8 @@
 
 #include "namedcontrol.h"
 #include "distributionpanel.h"
-#include "standardsgrid.h"
+#include "standardscheck.h"
+#include "standardshelp.h"
 #include "standardssave.h"
 #include "foundation/gradefile.h"
 #include "foundation/edition.h"

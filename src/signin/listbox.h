@@ -1,9 +1,11 @@
 #pragma once
-// The learner list: up to 5,001 one-line cells of one size, filled top to
-// bottom in newspaper columns and scrolled sideways.  The lines are produced
-// on demand, so a rebuild of the list at every change of filter or display
-// mode costs nothing until lines are shown, and showing them costs only the
-// cells in view.  One line is current; it is shown selected.
+// A list box widget for long lists: one-line cells of one size, filled top
+// to bottom in newspaper columns and scrolled sideways.  The sign-in form
+// shows its names in one (up to 5,001 lines; their texts come from
+// learnerlist.h).  The lines are produced on demand, so a refill of the list
+// at every change of filter or display mode costs nothing until lines are
+// shown, and showing them costs only the cells in view.  One line is
+// current; it is shown selected.
 #include <QAbstractScrollArea>
 #include <functional>
 

@@ -372,7 +372,7 @@ void namesel::Command14_Click()
         PlayWrongSound();
         return;
     }
-    // Whole seconds, halves to even, as the runtime's rounding does.
+    // Whole seconds, halves rounding to even (30.5 is 30, 31.5 is 32).
     G.learnerStartSeconds = qint32(std::nearbyint(secondsSinceMidnight()));
     G.currentLearner = qint16(learner);
     G.currentLearnerName = G.learnerNames[learner];

@@ -56,6 +56,7 @@ TEST_F(RegionFileTest, MalformedFilesNameTheFileAndTheLine)
         {QStringLiteral("-1,\"a\",\"*\",1,1,0\r\n"), 1, QStringLiteral("グループ「-1」")},
         {QStringLiteral("1.5,\"a\",\"*\",1,1,0\r\n"), 1, QStringLiteral("グループ「1.5」")},
         {QStringLiteral("\"一\",\"a\",\"*\",1,1,0\r\n"), 1, QStringLiteral("グループ「一」")},
+        {QStringLiteral("1e400,\"a\",\"*\",1,1,0\r\n"), 1, QStringLiteral("グループ「1e400」")},   // as written, not inf
         {QStringLiteral("0,\"海\",\"*\",1,1,0\r\n1,\"a\",\"*\",1,1\r\n"), 2, QStringLiteral("6の倍数")},
         {QStringLiteral("0,\"海\",\"*\",1,1,0\r\n1\r\n"), 2, QStringLiteral("6の倍数")},
         {QStringLiteral("1,\"a\",\"*\",\"左\",1,0\r\n"), 1, QStringLiteral("X座標「左」")},
@@ -75,38 +76,54 @@ TEST_F(RegionFileTest, MalformedFilesNameTheFileAndTheLine)
     }
 }
 
-TEST_F(RegionFileTest, AGroupInQuotesIsToldToGoWithoutThem)
+TEST_F(RegionFileTest, ANumberInQuotesIsToldToGoWithoutThem)
 {
-    // A group that would be right without its quotes says so; other bad
-    // groups, quoted or not, keep their own message.
-    struct Case { QString group; bool loads; QString fragment; };
+    // The group and the anchor's X and Y are read as numbers: one that
+    // would be right without its quotes says so; other bad values, quoted
+    // or not, keep their own message.
+    enum Field { Group, X, Y };
+    struct Case { Field field; QString item; bool loads; QString fragment; };
     const Case cases[] = {
-        {QStringLiteral("1"), true, QString()},
-        {QStringLiteral(" 10 "), true, QString()},
-        {QStringLiteral("\"1\""), false, QStringLiteral("「\"」で囲まずに")},
-        {QStringLiteral("\"0\""), false, QStringLiteral("「\"」で囲まずに")},
-        {QStringLiteral("\" 10\""), false, QStringLiteral("「\"」で囲まずに")},
-        {QStringLiteral("\"11\""), false, QStringLiteral("0～10の整数でなければなりません")},
-        {QStringLiteral("\"1.5\""), false, QStringLiteral("0～10の整数でなければなりません")},
-        {QStringLiteral("\"一\""), false, QStringLiteral("0～10の整数でなければなりません")},
-        {QStringLiteral("\"\""), false, QStringLiteral("0～10の整数でなければなりません")},
-        {QStringLiteral("11"), false, QStringLiteral("0～10の整数でなければなりません")},
+        {Group, QStringLiteral("1"), true, QString()},
+        {Group, QStringLiteral(" 10 "), true, QString()},
+        {Group, QStringLiteral("\"1\""), false, QStringLiteral("グループ「\"1\"」は「\"」で囲まずに 1 と書いてください。")},
+        {Group, QStringLiteral("\"0\""), false, QStringLiteral("「\"」で囲まずに 0 と")},
+        {Group, QStringLiteral("\" 10\""), false, QStringLiteral("グループ「\" 10\"」は「\"」で囲まずに 10 と書いてください。")},
+        {Group, QStringLiteral("\"11\""), false, QStringLiteral("グループ「11」は0～10の整数でなければなりません")},
+        {Group, QStringLiteral("\"1.5\""), false, QStringLiteral("0～10の整数でなければなりません")},
+        {Group, QStringLiteral("\"一\""), false, QStringLiteral("0～10の整数でなければなりません")},
+        {Group, QStringLiteral("\"\""), false, QStringLiteral("0～10の整数でなければなりません")},
+        {Group, QStringLiteral("11"), false, QStringLiteral("0～10の整数でなければなりません")},
+        {X, QStringLiteral("152"), true, QString()},
+        {X, QStringLiteral("10.5"), true, QString()},
+        {X, QStringLiteral("\"152\""), false, QStringLiteral("X座標「\"152\"」は「\"」で囲まずに 152 と書いてください。")},
+        {X, QStringLiteral("\" 10.5 \""), false, QStringLiteral("X座標「\" 10.5 \"」は「\"」で囲まずに 10.5 と書いてください。")},
+        {X, QStringLiteral("\"左\""), false, QStringLiteral("X座標「左」が数値ではありません。")},
+        {X, QStringLiteral("\"\""), false, QStringLiteral("X座標「」が数値ではありません。")},
+        {X, QStringLiteral("152px"), false, QStringLiteral("X座標「152px」が数値ではありません。")},
+        {Y, QStringLiteral("104"), true, QString()},
+        {Y, QStringLiteral("\"104\""), false, QStringLiteral("Y座標「\"104\"」は「\"」で囲まずに 104 と書いてください。")},
+        {Y, QStringLiteral("下"), false, QStringLiteral("Y座標「下」が数値ではありません。")},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.group.toStdString());
+        SCOPED_TRACE(c.item.toStdString());
+        const QString item[3] = {c.field == Group ? c.item : QStringLiteral("1"), c.field == X ? c.item : QStringLiteral("5"),
+                                 c.field == Y ? c.item : QStringLiteral("6")};
         writeFile(QStringLiteral("prog/Talvora/開発.txt"),
-                  QStringLiteral("0,\"海\",\"*\",1,1,0\r\n%1,\"ミルデン州\",\"*\",5,6,0\r\n").arg(c.group));
+                  QStringLiteral("0,\"海\",\"*\",1,1,0\r\n%1,\"ミルデン州\",\"*\",%2,%3,0\r\n").arg(item[0], item[1], item[2]));
         try {
             const RegionTable t = readRegionFile(path(QStringLiteral("prog/Talvora/開発.txt")));
             EXPECT_TRUE(c.loads) << "no error";
             EXPECT_EQ(t.count, 2);
             EXPECT_EQ(t.names[2].toText(), QStringLiteral("ミルデン州"));
+            EXPECT_EQ(t.x[2].toText(), c.field == X ? c.item.trimmed() : QStringLiteral("5"));
         } catch (const DataFileError& e) {
             EXPECT_FALSE(c.loads) << e.message().toStdString();
             EXPECT_EQ(e.line(), 2);
-            EXPECT_TRUE(e.message().contains(QStringLiteral("2番目の地域のグループ"))) << e.message().toStdString();
+            const QString field[3] = {QStringLiteral("グループ"), QStringLiteral("X座標"), QStringLiteral("Y座標")};
+            EXPECT_TRUE(e.message().contains(QStringLiteral("2番目の地域の") + field[c.field])) << e.message().toStdString();
             EXPECT_TRUE(e.message().contains(c.fragment)) << e.message().toStdString();
-            // Only a group that is a number in quotes is told about quotes.
+            // Only a value that is a number in quotes is told about quotes.
             EXPECT_EQ(e.message().contains(QStringLiteral("囲まずに")), c.fragment.contains(QStringLiteral("囲まずに")))
                 << e.message().toStdString();
         }

@@ -29,7 +29,7 @@ TEST_F(CommonSettingsFile, ItemsAreReadAtTheirPlaces)
     EXPECT_EQ(s.text(kCommonKeyFileFolder), QStringLiteral("/key"));
     EXPECT_EQ(readKeyFileFolder(root()), QStringLiteral("/key"));
     EXPECT_TRUE(s.value(kCommonTeacherPassword).isNumber());
-    EXPECT_EQ(s.value(kCommonTeacherPassword).toText(), QStringLiteral("123")) << "as the runtime reads it";
+    EXPECT_EQ(s.value(kCommonTeacherPassword).toText(), QStringLiteral("123")) << "an unquoted 0123 is the number 123";
     EXPECT_EQ(s.text(kCommonTeacherPassword), QStringLiteral("0123"));
     EXPECT_EQ(s.text(kCommonSettingsItems), QStringLiteral("x"));
 

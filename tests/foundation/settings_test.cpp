@@ -310,20 +310,21 @@ TEST_F(SettingsTest, ADamagedPathFileIsNamedWithWhatIsWrongInIt)
     EXPECT_EQ(G.dataRoot, root);
 }
 
-TEST_F(SettingsTest, AStandardsValueTooLargeNamesItsColumnAndCaption)
+TEST_F(SettingsTest, AStandardsValueOutOfRangeNamesItsColumnAndCaption)
 {
     // Step 2's line (the file's third): the value the column cannot take is
-    // named with its line, its column and the column's caption; a value
-    // the column can take beside it loads.
-    struct Case { int column; const char* value; const char* where; const char* loads; };
+    // named with its line, its column and the column's caption, and called
+    // too large or too small as it is; a value the column can take beside
+    // it loads.
+    struct Case { int column; const char* value; const char* where; const char* why; const char* loads; };
     const Case cases[] = {
-        {1, "3e9", "1列目「目標Time」", "-2147483648"},
-        {2, "2147483647", "2列目「最低Time」", "429496729"},
-        {3, "-3e9", "3列目「ｸﾘｱﾎﾟｲﾝﾄ」", "2147483647"},
-        {4, "40000", "4列目「ｸﾘｱ回数」", "32767"},
-        {5, "1e39", "5列目「ﾎﾟｲﾝﾄ倍率」", "3e38"},
-        {8, "1e300", "8列目「判期間」", "1000000"},
-        {9, "-1e300", "9列目「禁期間」", "-1000000"},
+        {1, "3e9", "1列目「目標Time」", "大きすぎます", "-2147483648"},
+        {2, "2147483647", "2列目「最低Time」", "大きすぎます", "429496729"},
+        {3, "-3e9", "3列目「ｸﾘｱﾎﾟｲﾝﾄ」", "小さすぎます", "2147483647"},
+        {4, "40000", "4列目「ｸﾘｱ回数」", "大きすぎます", "32767"},
+        {5, "1e39", "5列目「ﾎﾟｲﾝﾄ倍率」", "大きすぎます", "3e38"},
+        {8, "1e300", "8列目「判期間」", "大きすぎます", "1000000"},
+        {9, "-1e300", "9列目「禁期間」", "小さすぎます", "-1000000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
@@ -343,7 +344,8 @@ TEST_F(SettingsTest, AStandardsValueTooLargeNamesItsColumnAndCaption)
             const QString msg = loadExpectingFailure();
             EXPECT_TRUE(msg.contains(QStringLiteral("タイム回数データ.txt"))) << msg.toStdString();
             EXPECT_TRUE(msg.contains(QStringLiteral("3行目、") + QString::fromUtf8(c.where))) << msg.toStdString();
-            EXPECT_TRUE(msg.contains(QStringLiteral("大きすぎます"))) << msg.toStdString();
+            EXPECT_TRUE(msg.contains(QString::fromUtf8(c.value) + QStringLiteral(" が") + QString::fromUtf8(c.why)))
+                << msg.toStdString();
         }
     }
     // A line that ends early names the column that is missing.

@@ -45,10 +45,34 @@ TEST_F(StandardsTableReading, TheLoaderRefusesWhatTheEditorStillShows)
         const char* refusedColumn;   // as the message names it
     } cases[] = {
         {"an ordinary table", {ordinary, QStringLiteral("\"70\",100,200,6,2,,,7,1,,,")}, nullptr, 0, 0, ""},
+        {"every value at an end of its range",
+         {QStringLiteral("-2147483648,-429496729,2147483647,-32768,1.5,,,-1000000000,1000000000,,,"),
+          QStringLiteral("70,429496729,-2147483648,32767,-3.4e38,,,1000000000,-1000000000,,,")},
+         nullptr, 0, 0, ""},
+        // Past an end, the message says which way and where the range
+        // lies, and shows the value as the file writes it.
         {"a pass time past 32 bits", {ordinary, QStringLiteral("60,3000000000,100,5,1.5,,,7,1,,,")},
-         "数値が大きすぎます", 3, 2, "2列目「最低Time」"},
-        {"target plays past 16 bits", {QStringLiteral("60,90,100,40000,1.5,,,7,1,,,")}, "-32768～32767", 2, 4, "4列目「ｸﾘｱ回数」"},
-        {"a window of more days than any calendar", {QStringLiteral("60,90,100,5,1.5,,,7,1e12,,,")}, "日数 1000000000000 が大きすぎます", 2, 9, "9列目「禁期間」"},
+         "数値 3000000000 が大きすぎます（-2147483648～2147483647）。", 3, 2, "2列目「最低Time」"},
+        {"a pass time below 32 bits", {QStringLiteral("-3e9,90,100,5,1.5,,,7,1,,,")},
+         "数値 -3e9 が小さすぎます（-2147483648～2147483647）。", 2, 1, "1列目「目標Time」"},
+        {"a number past a double", {QStringLiteral("60,90,1e400,5,1.5,,,7,1,,,")},
+         "数値 1e400 が大きすぎます（-2147483648～2147483647）。", 2, 3, "3列目「ｸﾘｱﾎﾟｲﾝﾄ」"},
+        {"target plays past 16 bits", {QStringLiteral("60,90,100,40000,1.5,,,7,1,,,")},
+         "数値 40000 が大きすぎます（-32768～32767）。", 2, 4, "4列目「ｸﾘｱ回数」"},
+        {"target plays below 16 bits", {QStringLiteral("60,90,100,-32769,1.5,,,7,1,,,")},
+         "数値 -32769 が小さすぎます（-32768～32767）。", 2, 4, "4列目「ｸﾘｱ回数」"},
+        {"a multiplier below a single", {QStringLiteral("60,90,100,5,-1e39,,,7,1,,,")},
+         "数値 -1e39 が小さすぎます（およそ -3.4e38～3.4e38）。", 2, 5, "5列目「ﾎﾟｲﾝﾄ倍率」"},
+        {"a lowest pass time whose five times is past 32 bits", {QStringLiteral("60,429496730,100,5,1.5,,,7,1,,,")},
+         "最低タイム 429496730 が大きすぎます（-429496729～429496729。その5倍が制限時間です）。", 2, 2, "2列目「最低Time」"},
+        {"a lowest pass time whose five times is below 32 bits", {QStringLiteral("60,-429496730,100,5,1.5,,,7,1,,,")},
+         "最低タイム -429496730 が小さすぎます（-429496729～429496729。その5倍が制限時間です）。", 2, 2, "2列目「最低Time」"},
+        {"a window of more days than any calendar", {QStringLiteral("60,90,100,5,1.5,,,7,1e12,,,")},
+         "日数 1e12 が大きすぎます（-1000000000～1000000000）。", 2, 9, "9列目「禁期間」"},
+        {"a window of more days back than any calendar", {QStringLiteral("60,90,100,5,1.5,,,-1000000001,1,,,")},
+         "日数 -1000000001 が小さすぎます（-1000000000～1000000000）。", 2, 8, "8列目「判期間」"},
+        {"a window past a double", {QStringLiteral("60,90,100,5,1.5,,,7,\"1e400\",,,")},
+         "日数 1e400 が大きすぎます（-1000000000～1000000000）。", 2, 9, "9列目「禁期間」"},
         {"one step line more than the arrays hold", tooMany, "行が多すぎます", kStepSlots + 1, 1, ""},
     };
     for (const Case& c : cases) {
@@ -89,7 +113,7 @@ TEST_F(StandardsTableReading, TheLoaderRefusesWhatTheEditorStillShows)
 // the file held; the value shown is the one they read as.
 TEST_F(StandardsTableReading, UntouchedCellsRoundTripThroughTheWriterCharacterForCharacter)
 {
-    const QStringList lines = {QStringLiteral("0030,90,100,5,1.50,10,,7,1,1e300,,+7"),
+    const QStringList lines = {QStringLiteral("0030,90,100,5,1.50,10,,7,1,1e300,1e400,+7"),
                                QStringLiteral("\"45\",\"60\",9999,9999,1,0,0,7,1,,,")};
     const QString file = tableFile(table(lines));
     const StandardsFile read = readStandardsFile(file);
@@ -97,6 +121,8 @@ TEST_F(StandardsTableReading, UntouchedCellsRoundTripThroughTheWriterCharacterFo
     EXPECT_EQ(read.rows[0].mid(0, 5), (QStringList{QStringLiteral("30"), QStringLiteral("90"), QStringLiteral("100"),
                                                   QStringLiteral("5"), QStringLiteral("1.5")}));
     EXPECT_EQ(read.rows[0][11], QStringLiteral("7")) << "+7 reads as 7";
+    EXPECT_EQ(read.rows[0][9], QStringLiteral("1e+300"));
+    EXPECT_EQ(read.rows[0][10], QStringLiteral("1e400")) << "past a double: shown as written, not as inf";
     // Written back untouched: the file's characters (quotes dropped, as
     // the writer writes none), and the caption line of the program's own.
     EXPECT_EQ(standardsText(read.asRead),

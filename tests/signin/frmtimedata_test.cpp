@@ -3,7 +3,7 @@
 #include "signin/frmtimedata.h"
 
 #include "signin/distributionpanel.h"
-#include "signin/standardsgrid.h"
+#include "signin/standardscheck.h"
 #include "foundation/formnames.h"
 #include "foundation/gradefile.h"
 #include "foundation/helpers.h"
@@ -736,10 +736,16 @@ TEST(StandardsSaveChecks, RefusesWhatWouldBreakTheFileOrTheArrays)
         {with(8, QStringLiteral("7\r\n8")), "レベル2の8列目「判期間」に「,」「\"」や改行は使えません。記録しませんでした。"},
         {with(5, QStringLiteral("倍")), "レベル2の5列目「ﾎﾟｲﾝﾄ倍率」が数字ではありません。記録しませんでした。"},
         {with(2, QString()), "レベル2の2列目「最低Time」が数字ではありません。記録しませんでした。"},
-        {with(4, QStringLiteral("40000")), "レベル2の4列目「ｸﾘｱ回数」の値は読み込めません。数値が大きすぎます（-32768～32767）。記録しませんでした。"},
-        {with(1, QStringLiteral("3e9")), "レベル2の1列目「目標Time」の値は読み込めません。数値が大きすぎます。記録しませんでした。"},
-        {with(2, QStringLiteral("500000000")), "レベル2の2列目「最低Time」の値は読み込めません。最低タイム 500000000 が大きすぎます（その5倍が制限時間です）。記録しませんでした。"},
-        {with(9, QStringLiteral("1e10")), "レベル2の9列目「禁期間」の値は読み込めません。日数 10000000000 が大きすぎます。記録しませんでした。"},
+        {with(4, QStringLiteral("40000")), "レベル2の4列目「ｸﾘｱ回数」の値は読み込めません。数値 40000 が大きすぎます（-32768～32767）。記録しませんでした。"},
+        {with(4, QStringLiteral("-40000")), "レベル2の4列目「ｸﾘｱ回数」の値は読み込めません。数値 -40000 が小さすぎます（-32768～32767）。記録しませんでした。"},
+        {with(1, QStringLiteral("3e9")), "レベル2の1列目「目標Time」の値は読み込めません。数値 3e9 が大きすぎます（-2147483648～2147483647）。記録しませんでした。"},
+        {with(3, QStringLiteral("1e400")), "レベル2の3列目「ｸﾘｱﾎﾟｲﾝﾄ」の値は読み込めません。数値 1e400 が大きすぎます（-2147483648～2147483647）。記録しませんでした。"},
+        {with(5, QStringLiteral("1e39")), "レベル2の5列目「ﾎﾟｲﾝﾄ倍率」の値は読み込めません。数値 1e39 が大きすぎます（およそ -3.4e38～3.4e38）。記録しませんでした。"},
+        {with(2, QStringLiteral("500000000")), "レベル2の2列目「最低Time」の値は読み込めません。最低タイム 500000000 が大きすぎます（-429496729～429496729。その5倍が制限時間です）。記録しませんでした。"},
+        {with(2, QStringLiteral("-429496730")), "レベル2の2列目「最低Time」の値は読み込めません。最低タイム -429496730 が小さすぎます（-429496729～429496729。その5倍が制限時間です）。記録しませんでした。"},
+        {with(9, QStringLiteral("1e10")), "レベル2の9列目「禁期間」の値は読み込めません。日数 1e10 が大きすぎます（-1000000000～1000000000）。記録しませんでした。"},
+        {with(8, QStringLiteral("-1000000001")), "レベル2の8列目「判期間」の値は読み込めません。日数 -1000000001 が小さすぎます（-1000000000～1000000000）。記録しませんでした。"},
+        {with(9, QStringLiteral("1e400")), "レベル2の9列目「禁期間」の値は読み込めません。日数 1e400 が大きすぎます（-1000000000～1000000000）。記録しませんでした。"},
         {std::vector<QStringList>(36, good), "レベルの行が36行あります。記録できるのはレベル1～35の35行までです。"},
     };
     for (const auto& c : cases) {
@@ -748,5 +754,10 @@ TEST(StandardsSaveChecks, RefusesWhatWouldBreakTheFileOrTheArrays)
         EXPECT_EQ(*p, QString::fromUtf8(c.problem));
     }
     EXPECT_FALSE(standardsSaveProblem(std::vector<QStringList>(35, good)).has_value());
+    // The ends of the ranges are saved.
+    const struct { int column; const char* text; } ends[] = {
+        {2, "-429496729"}, {2, "429496729"}, {4, "-32768"}, {1, "-2147483648"}, {8, "-1000000000"}, {9, "1000000000"}};
+    for (const auto& e : ends)
+        EXPECT_FALSE(standardsSaveProblem(with(e.column, QString::fromUtf8(e.text))).has_value()) << e.column << " " << e.text;
     EXPECT_FALSE(standardsSaveProblem(with(6, QStringLiteral("禁"))).has_value()) << "items 6 to 12 load as they stand";
 }

@@ -1,20 +1,16 @@
 #pragma once
-// The standards editor's grid: the help text of each column, and the check
-// of a save.  The editor writes its own caption line and every cell as it
-// stands, without quotes (foundation/standardstable.h), so a save is
-// checked first: a cell that would break the file's item structure, a step
-// value the shared arrays cannot take, or more step rows than they hold is
-// refused with a message naming the row and the column.
+// The standards editor's check of a save.  The editor writes its own
+// caption line and every cell as it stands, without quotes
+// (foundation/standardstable.h), so a save is checked first: a cell that
+// would break the file's item structure, a step value the shared arrays
+// cannot take, or more step rows than they hold is refused with a message
+// naming the row and the column.
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <vector>
 
 struct StandardsTable;
-
-// The help text of a grid column (0..12), for the newer or older revision:
-// its lines joined by CR LF; empty for columns 0 and 10..12.
-QString standardsColumnHelp(int column, bool olderRevision);
 
 // Why the rows cannot be saved, in Japanese, or nothing when they can:
 // more than 35 step rows; a cell holding a comma, a double quote or a line
