@@ -346,21 +346,20 @@ void MainFrm::placeMapPanel()
     PicNuritubusiIdou2[2]->setGeometry(r, t, kStrip, kStrip);
     PicNuritubusiIdou2[3]->setGeometry(r, b, kStrip, kStrip);
 
-    // 1. The viewport's picture: the learning picture for step 1.
+    // The viewport's picture: the learning picture for step 1.
     QImage picture(G.currentStep == 1 ? e.learnPicture : e.drillPicture);
     PicNuritubusiPic->map.setPicture(picture);
     // Where the map leaves the viewport uncovered (a placement that moves
     // it, a map smaller than the viewport), the sea goes on.
     setBackground(viewportClient, PicNuritubusiPic->map.edgeColour());
-    // 2. The panel goes under the header.
+    // The panel goes under the header.
     PicNuritubusiBase->move(0, sPicture1->y() + sPicture1->height());
     PicNuritubusiBase->resize(width(), std::max(0, height() - PicNuritubusiBase->y()));
-    // 3. The working map shows the chosen picture.
+    // The working map shows the chosen picture.
     クリア();
-    // 4. Its place by the edition's rule.
+    // Its place by the edition's rule.
     moveMap(placeMap(e, G.currentStep, G.stepCount, wv, hv, PicNuritubusiPic->map.width(),
                      PicNuritubusiPic->map.height()));
-    // 5.
     PicNuritubusiBase->show();
 }
 

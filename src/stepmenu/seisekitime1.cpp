@@ -387,7 +387,9 @@ void seisekitime1::onLoad()
     formWidth_ = twips::screenWidth();
     const double screenHeight = twips::screenHeight();
 
-    // 1.
+    // The all-results listing starts with the month, the period its box
+    // shows.  The form and its busy panel take the season's colour; the
+    // panel covers the form from its top left corner until Activate ends.
     G.periodCode = Var(3);
     const quint32 season = quint32(G.seasonColour.toDouble());
     fill(this, season);
@@ -395,7 +397,8 @@ void seisekitime1::onLoad()
     twips::setLeft(Picture2, 0);
     twips::setTop(Picture2, 0);
 
-    // 2. Column width, scroll bar and template widths.
+    // A column copies its template's size, so the templates take the
+    // column width before any column is made.
     const int n = stepCount();
     const ColumnLayout layout = columnLayout(n);
     const double w = layout.width;
@@ -409,7 +412,7 @@ void seisekitime1::onLoad()
     for (QWidget* c : std::initializer_list<QWidget*>{Label7[0], Label8[0], List5[0], Command4[0], Text1[0]})
         twips::setWidth(c, w);
 
-    // 3. The school-year box takes over the sign-in form's filter.
+    // The school-year box takes over the sign-in form's filter.
     Combo1->addItems({QStringLiteral("全学年"), QStringLiteral("中学生全体"), QStringLiteral("小学生全体"),
                       QStringLiteral("中３"), QStringLiteral("中２"), QStringLiteral("中１"), QStringLiteral("小６"),
                       QStringLiteral("小５"), QStringLiteral("小４"), QStringLiteral("小３"), QStringLiteral("小２"),
@@ -417,24 +420,27 @@ void seisekitime1::onLoad()
     const int filterIndex = Combo1->findText(G.gradeFilter.toText());
     Combo1->setCurrentIndex(filterIndex >= 0 ? filterIndex : 0);
 
-    // 4. Periods of the all-results listing.
+    // Periods of the all-results listing, the month chosen.
     const QString sp = wideSpaces(1);
     Combo2->addItems({sp + sp + sp + QStringLiteral("今週の全成績"), sp + sp + QStringLiteral("先週からの全成績"),
                       sp + sp + QStringLiteral("１ヶ月間の全成績"), sp + sp + QStringLiteral("１年間の全成績"),
                       sp + sp + QStringLiteral("今までの全成績\"")});
     Combo2->setCurrentIndex(2);
 
-    // 5.
+    // The first column keeps a margin from the form's left edge.
     twips::setLeft(List5[0], 0.02 * formWidth_);
     yieldToEvents();
     if (unloaded_)
         return;
 
-    // 6. One column per step.
+    // One column per step.
     for (int i = 1; i <= n; ++i)
         createColumn(i, (i - 1) * w + twips::left(List5[0]), w);
 
-    // 7.
+    // The busy panel covers the whole screen, in front of the new columns
+    // (the older revision leaves their lists showing over it until Activate
+    // ends); the listings' progress panel covers the columns between the
+    // banner and the scroll bar.
     if (!edition().older())
         Picture2->raise();
     twips::setRect(Picture2, 0, 0, std::max(formWidth_, kDesignWidth), screenHeight);
@@ -547,7 +553,8 @@ void seisekitime1::onActivate()
     const QString& name = G.currentLearnerName;
     const bool printOn = G.printEnabled.toDouble() == 1;
 
-    // 1., 2. Teacher buttons.
+    // Printing, the teacher panel and the graph's print button are for
+    // teacher entries; the older revision knows a teacher by "先生" alone.
     if (edition().older()) {
         Command27->setVisible(name.contains(QStringLiteral("先生")) && printOn);
         Command8->setVisible(name.trimmed() == QStringLiteral("先生"));
@@ -558,11 +565,12 @@ void seisekitime1::onActivate()
         Picture11->Command24[1]->setVisible(isTeacherEntry());
     }
 
-    // 3. Minutes since sign-in.
+    // Minutes since sign-in, written once a visit.
     Label17->setText(QStringLiteral("起動後") + QString::number(minutesSinceSignIn(secondsSinceMidnight(), G.learnerStartSeconds))
                      + QStringLiteral("分"));
 
-    // 4.
+    // No key starts anything until the activation is done; the busy panel
+    // covers the form meanwhile.
     acceptKeys = 0;
     twips::setWidth(Picture2, std::max(formWidth_, kDesignWidth));
     Picture2->show();
@@ -570,15 +578,16 @@ void seisekitime1::onActivate()
     if (unloaded_)
         return;
 
-    // 5.
+    // Captions of the points listing chosen below.
     Option1[1]->setText(QStringLiteral("累計順"));
     Option1[2]->setText(QStringLiteral("本日順"));
 
-    // 6.
+    // The sign-in form is done with; the statistics are counted afresh from
+    // the grade file for this visit.
     Forms::unload(FormName::namesel);
     Main1::CountPlays();
 
-    // 7. Plays today over all steps.
+    // Plays today over all steps.
     const int L = std::clamp(int(G.currentLearner), 0, kMaxLearner);
     double playsToday = 0;
     for (int s = 1; s <= kMaxStep; ++s)
@@ -586,11 +595,14 @@ void seisekitime1::onActivate()
     G.todayPlayTotal = qint16(playsToday);
     Label18->setText(QStringLiteral("本日総回数＝") + QString::number(G.todayPlayTotal) + QStringLiteral("回"));
 
-    // 8.
+    // The busy panel's bar counts the steps as the default listing ranks
+    // them.
     ProgressBar1->setMaximum(n);
 
-    // 9. The default listing: points in total.  Names and school years are
-    // taken afresh on every activation.
+    // The default listing: points in total.  Names and school years are
+    // taken afresh on every activation.  While the options are locked, the
+    // view option's handler only clears the screen for a listing and leaves
+    // the rest to the activation.
     viewer_.reset();
     listKind = Var(2);
     optionsLocked = 1;
@@ -604,7 +616,7 @@ void seisekitime1::onActivate()
     Command1->setEnabled(true);
     optionsLocked = 0;
 
-    // 10. Practice steps drill with fixed pass times and list nothing.
+    // Practice steps drill with fixed pass times and list nothing.
     for (int i = 1; i <= n; ++i) {
         if (isPractice(i)) {
             G.standards.passTimeA[size_t(i)] = 600;
@@ -614,8 +626,8 @@ void seisekitime1::onActivate()
         }
     }
 
-    // 11., 12.
     Picture6->hide();
+    // The header: grade label and name, site and learner number, title.
     Label12->setText(G.currentLearnerGradeLabel + u' ' + name.trimmed());
     // A name as long as the roster's field would run under the site text:
     // a smaller font keeps it whole.
@@ -626,7 +638,7 @@ void seisekitime1::onActivate()
     titleFont.setPointSizeF(G.regionTitle.size() > 9 ? 20 : 24);
     Label11->setFont(titleFont);
 
-    // 13. The scroll position carries over from the last visit.
+    // The scroll position carries over from the last visit.
     double first = G.firstVisibleStep.toDouble();
     if (first == 0 || first > HScroll1->maximum())
         first = 1;
@@ -638,7 +650,8 @@ void seisekitime1::onActivate()
     if (unloaded_)
         return;
 
-    // 14. Counts of today and in total.
+    // Counts of today and in total.  A practice step shows only its
+    // number, name and start button.
     for (int i = 1; i <= n; ++i) {
         fill(Label7[size_t(i)], 0x00E0E0E0);
         fill(Label8[size_t(i)], 0x00E0E0E0);
@@ -661,12 +674,12 @@ void seisekitime1::onActivate()
             Label14[size_t(i)]->setText(QStringLiteral("-----"));
     }
 
-    // 15.
+    // Only the availability routine enables a start button.
     for (int i = 1; i <= n; ++i)
         Command4[size_t(i)]->setEnabled(false);
     Command9_Click();
 
-    // 16., 17.
+    // Keys start steps once the busy panel is gone.
     Picture2->hide();
     ProgressBar1->hide();
     yieldToEvents();
