@@ -159,7 +159,14 @@ private:
     Var& rankingPointsPeriod() override { return pointsPeriod; }
     SortedListBox* stepListing(int step) override;
 
+    // The form's width as designed (twips); the panels that cover the form
+    // are never narrower.
+    static constexpr double kDesignWidth = 15360;
+    // A control painted in a colour.
+    static void fill(QWidget* w, quint32 bgr);
+
     static int stepCount();
+    // The design (seisekitime1_design.cpp).
     void buildDesign();
     void createColumn(int i, double x, double columnWidth);
     void placeColumns(bool wholeTwips);
