@@ -395,10 +395,6 @@ void seisekitime1::Label3_Click(int index)
 void seisekitime1::Command1_Click()
 {
     HandlerScope running(this);
-    if (!Forms::isRegistered(FormName::namesel)) {
-        msgBox(QStringLiteral("名前を選ぶ画面が見つかりません。"));
-        return;
-    }
     showBusyPanel();
     yieldToEvents();
     if (unloaded_)
