@@ -156,8 +156,8 @@ private:
     void setListingProgress(int value, int maximum) override;
     QString stepCaption(int step) const override;
     void enableListingOptions() override;
-    Var& rankingPointsPeriod() override { return pointsPeriod; }
-    SortedListBox* stepListing(int step) override;
+    PointsPeriod settlePointsPeriod() override;
+    void selectLineAboveSignedIn(int step) override;
 
     // The form's width as designed (twips); the panels that cover the form
     // are never narrower.
