@@ -159,10 +159,11 @@ void FrmSyuuryou::onActivate()
     const int k = stepLearnerIndex(step, learner);
     const bool qualifying = step == int(G.qualifyingStep.toDouble());
 
-    // 1. The statistics, now with this drill's record.
+    // The statistics, now with this drill's record.
     Main1::CountPlays();
     const bool cleared = stepCleared(step, learner);
-    // 2.
+    // A cleared step says so.  The goal banner (the qualifying step
+    // cleared) stays hidden while any step has no play target.
     if (cleared) {
         Label2->show();
         if (qualifying && !anyStepWithoutPlayTarget()) {
@@ -170,12 +171,13 @@ void FrmSyuuryou::onActivate()
             Picture1->show();
         }
     }
-    // 3.
     yieldToEvents();
     if (!self)
         return;
+    // The buttons come half a second from here (Timer1_Timer).
     Timer1.start();
-    // 4. to 8.
+    // The result: points, time, the names, and today's plays of the step
+    // and of all steps, this drill included.
     Label19->setText(resultPointsLine(G.resultTime, G.standards.passTimeA[step], G.standards.pointRate[step]));
     Label18->setText(QStringLiteral("今の成績：%1秒").arg(G.resultTime));
     Label17->setText(G.currentLearnerName.trimmed());
@@ -193,7 +195,7 @@ void FrmSyuuryou::onActivate()
     if (!self)
         return;
 
-    // 9. Banner and sound, first match wins.
+    // Banner and sound, first match wins.
     if (G.timedOut == 1) {
         Label20->setText(QStringLiteral("時間切れ"));
         Label20->show();
@@ -214,7 +216,8 @@ void FrmSyuuryou::onActivate()
     }
     if (!self)
         return;
-    // 10.
+    // The pass sound greets the qualifying step cleared for the first time;
+    // a step cleared before loses the goal banner instead.
     if (cleared && qualifying) {
         if (G.stepClearedBefore == 0)
             Main1::PlayPassSound();
@@ -225,7 +228,7 @@ void FrmSyuuryou::onActivate()
     soundsOver_ = true;
     if (revealDue_)
         Timer1.start(0);
-    // 11.
+    // The record flags are used up; the backdrop behind the screen goes.
     G.newPersonalBest = 0;
     G.newStepBest = 0;
     yieldToEvents();

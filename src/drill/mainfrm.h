@@ -132,9 +132,15 @@ private:
     QPointF mapPos_;
     bool setUp_ = false;
 
+    // The answer slots' colour, given back when a review ends.
+    static constexpr quint32 kAnswerGreen = 0x0000C000;
+
+    // The design (mainfrm_design.cpp).
+    void buildDesign();
     void buildHeader();
     void buildMapPanel();
     void buildAnswerControls();
+    void placeViewport(int width, int height);
     void placeMapPanel();
     void moveMap(QPointF pos);
     bool readRegions();

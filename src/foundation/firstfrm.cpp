@@ -116,9 +116,7 @@ void Firstfrm::Timer1_Timer()
 {
     Timer1.stop();
     ContinueStartUp();
-    // Without a sign-in form in this build the splash stays up.
-    if (Forms::isRegistered(FormName::namesel))
-        Forms::unload(this);
+    Forms::unload(this);
 }
 
 void ContinueStartUp()
@@ -129,7 +127,5 @@ void ContinueStartUp()
         msgBox(e.message(), QStringLiteral("設定ファイルの誤り"), MsgCritical);
         endProgram();
     }
-    // A build without the sign-in form keeps the splash (see Timer1_Timer).
-    if (Forms::isRegistered(FormName::namesel))
-        Forms::show(FormName::namesel);
+    Forms::show(FormName::namesel);
 }

@@ -19,7 +19,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
-#include <optional>
 
 namespace {
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
@@ -382,11 +381,8 @@ std::shared_ptr<const RankingSheet> GraphPanel::Command22()
 {
     if (rankKind == 0)
         rankKind = 1;
-    Var& pointsPeriod = menu_->rankingPointsPeriod();
-    if (pointsPeriod.isEmpty() || pointsPeriod.toDouble() == 0)
-        pointsPeriod = Var(1);
+    const PointsPeriod period = menu_->settlePointsPeriod();
     const RankingKind kind = rankKind == 2 ? RankingKind::Points : RankingKind::Times;
-    const PointsPeriod period = pointsPeriod.toDouble() == 2 ? PointsPeriod::Today : PointsPeriod::Total;
     const RankingOrder order = rankStepFromState(graphStep, kind, period);
     SortedListBox* list = List4[size_t(rankKind == 2 ? 2 : 1)];
     list->clearLines();
@@ -398,16 +394,8 @@ std::shared_ptr<const RankingSheet> GraphPanel::Command22()
     list->setSheet(sheet);
 
     // The menu's list of the step is left with the line above the signed-in
-    // learner's selected (none when that line is the first); the last
-    // marked line wins.
-    if (SortedListBox* own = graphStep >= 1 ? menu_->stepListing(graphStep) : nullptr) {
-        std::optional<int> above;
-        for (int row = 0; row < own->count(); ++row)
-            if (own->line(row).contains(QChar(0x25CF)))
-                above = row - 1;
-        if (above)
-            own->selectLine(*above);
-    }
+    // learner's selected.
+    menu_->selectLineAboveSignedIn(graphStep);
     return sheet;
 }
 

@@ -19,7 +19,6 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 class SortedListBox;
-class Var;
 
 // What the panel needs of the step menu it sits on, and all it reaches of
 // it.  The menu implements it.
@@ -40,13 +39,16 @@ public:
     virtual QString stepCaption(int step) const = 0;
     // Enables the frame of the listing options.
     virtual void enableListingOptions() = 0;
-    // The points period of the rankings (1 in total, 2 today), which the
-    // panel sets when it is not chosen yet.
-    virtual Var& rankingPointsPeriod() = 0;
+    // The points period of the menu's rankings.  A menu that has not chosen
+    // one yet chooses "in total" now, and its listings keep that choice.
+    virtual PointsPeriod settlePointsPeriod() = 0;
     // Whom the rankings are shown to.
     virtual std::shared_ptr<const RankingViewer> rankingViewer() = 0;
-    // The listing of a step's column; nullptr past the columns.
-    virtual SortedListBox* stepListing(int step) = 0;
+    // Selects, in the listing of the step's column, the line above the
+    // signed-in learner's last marked line; when that line is the first, no
+    // line stays selected.  A listing without the mark, or a step past the
+    // columns, is left as it is.
+    virtual void selectLineAboveSignedIn(int step) = 0;
 
 protected:
     ~GraphPanelMenu() = default;

@@ -156,10 +156,17 @@ private:
     void setListingProgress(int value, int maximum) override;
     QString stepCaption(int step) const override;
     void enableListingOptions() override;
-    Var& rankingPointsPeriod() override { return pointsPeriod; }
-    SortedListBox* stepListing(int step) override;
+    PointsPeriod settlePointsPeriod() override;
+    void selectLineAboveSignedIn(int step) override;
+
+    // The form's width as designed (twips); the panels that cover the form
+    // are never narrower.
+    static constexpr double kDesignWidth = 15360;
+    // A control painted in a colour.
+    static void fill(QWidget* w, quint32 bgr);
 
     static int stepCount();
+    // The design (seisekitime1_design.cpp).
     void buildDesign();
     void createColumn(int i, double x, double columnWidth);
     void placeColumns(bool wholeTwips);

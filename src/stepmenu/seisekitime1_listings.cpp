@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 // --- Rankings ----------------------------------------------------------------
 
@@ -262,7 +263,23 @@ void seisekitime1::enableListingOptions()
     Picture1->setEnabled(true);
 }
 
-SortedListBox* seisekitime1::stepListing(int step)
+PointsPeriod seisekitime1::settlePointsPeriod()
 {
-    return step >= 0 && size_t(step) < List5.size() ? List5[size_t(step)] : nullptr;
+    if (pointsPeriod.isEmpty() || pointsPeriod.toDouble() == 0)
+        pointsPeriod = Var(1);
+    return pointsPeriod.toDouble() == 2 ? PointsPeriod::Today : PointsPeriod::Total;
+}
+
+void seisekitime1::selectLineAboveSignedIn(int step)
+{
+    if (step < 1 || size_t(step) >= List5.size())
+        return;
+    SortedListBox* list = List5[size_t(step)];
+    // The last marked line wins.
+    std::optional<int> above;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->line(row).contains(QChar(0x25CF)))
+            above = row - 1;
+    if (above)
+        list->selectLine(*above);
 }

@@ -451,3 +451,61 @@ TEST_F(GraphPanelTest, TheStepsListSelectsTheLineAboveTheSignedInLearner)
     menu->Command17->click();
     EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty());
 }
+
+TEST_F(GraphPanelTest, WhenTheSignedInLearnerLeadsTheStepsListIsLeftWithoutASelection)
+{
+    // The signed-in learner's line is the first: there is no line above it,
+    // and a line selected before does not stay selected.
+    for (int i = 0; i < 3; ++i)
+        addToday(1, 2, 20, QTime(9, i));
+    addToday(2, 2, 40);
+    GraphPanel* g = openListing();
+    menu->Option1[1]->click();
+    SortedListBox* list = menu->List5[2];
+    ASSERT_GE(list->count(), 2);
+    ASSERT_TRUE(list->line(0).contains(QStringLiteral("●")));
+    list->selectLine(1);
+    ASSERT_TRUE(list->hasSelectedLine());
+    menu->Command17->click();
+    ASSERT_FALSE(g->isHidden());
+    EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty());
+}
+
+TEST_F(GraphPanelTest, ThePointsFiguresFollowTheMenusPeriodAndAnUnchosenPeriodBecomesTotal)
+{
+    // Step 2: the signed-in learner 1 played yesterday only (the faster),
+    // learner 2 today.  In total both have points and learner 1 leads;
+    // today only learner 2 has any, and learner 1 has no points rank.
+    addRecord(clock.date().addDays(-1), QTime(9, 0), 1, 2, 40);
+    addToday(2, 2, 50);
+    struct Case {
+        const char* what;
+        int option;            // the points listing clicked, 0 none
+        Var stored;            // else the menu's period as it stands
+        int schoolCount;
+        const char* rank;
+        double periodAfter;
+    };
+    const Case cases[] = {
+        {"the listing in total", 1, Var(), 2, "  1", 1},
+        {"the listing of today", 2, Var(), 1, "---", 2},
+        {"no period chosen yet", 0, Var(), 2, "  1", 1},
+        {"a period of 0", 0, Var(0), 2, "  1", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GraphPanel* g = openListing();
+        if (c.option != 0)
+            menu->Option1[size_t(c.option)]->click();
+        else
+            menu->pointsPeriod = c.stored;
+        ASSERT_FALSE(menu->Command17->isHidden());
+        menu->Command17->click();
+        ASSERT_FALSE(g->isHidden());
+        EXPECT_EQ(g->schoolPointsCount[2], c.schoolCount);
+        EXPECT_EQ(g->pointsRankByStep[2], QString::fromLatin1(c.rank));
+        EXPECT_EQ(menu->pointsPeriod.toDouble(), c.periodAfter) << "the menu keeps the period the graph settled";
+        leaveMenu();
+    }
+    EXPECT_TRUE(messages.empty());
+}
