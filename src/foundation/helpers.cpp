@@ -228,9 +228,10 @@ int minutesSinceSignIn(double secondsNow, int startSeconds)
     // sign-in time rounded up to the next second, a clock set back a
     // little) thus reads 0; only a start a minute or more ahead, whose
     // count would be below zero, lies before midnight and counts on past
-    // it.
-    double s = std::floor(secondsNow - startSeconds);
+    // it.  The minute ahead is measured before the rounding down: 59.5
+    // seconds ahead is less than a minute, though it rounds down to −60.
+    double s = secondsNow - startSeconds;
     if (s <= -60)
         s += 86400;
-    return std::max(0, int(s)) / 60;
+    return std::max(0, int(std::floor(s))) / 60;
 }
