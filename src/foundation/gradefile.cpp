@@ -468,7 +468,7 @@ void RecordResult(qint16 step)
         if (G.learnerBestTimes[i].toDouble() > G.resultTime) {
             G.newPersonalBest = 1;
             G.learnerBestTimes[i] = Var(G.resultTime);
-            if (step >= 1 && learner >= 1)
+            if (hasStepAndLearner(step, learner))
                 noteBestTimeLowered(i);
             // The record appended below is of currentStep; a best time
             // lowered for another step is undone by the next rebuild.
