@@ -115,7 +115,7 @@ GraphPanel::~GraphPanel() = default;
 void GraphPanel::LoadRosterList()
 {
     const GraphRoster roster =
-        loadGraphRoster(G.dataRoot + QStringLiteral("新名簿.txt"), today(), G.schoolYearStartMonth);
+        loadGraphRoster(rosterPath(G.dataRoot), today(), G.schoolYearStartMonth);
     {
         FlagScope quiet(fromCode_);
         List2->clear();
