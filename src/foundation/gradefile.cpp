@@ -173,22 +173,9 @@ qint64 GradeFile::size() const
 
 bool GradeFile::get(qint64 r, GradeRecord& into) const
 {
-    if (r < 1)
-        return false;
     char buf[kGradeRecordSize];
-    qint64 got = 0;
-    while (got < kGradeRecordSize) {
-        const ssize_t n = ::pread(fd_, buf + got, size_t(kGradeRecordSize - got),
-                                  off_t((r - 1) * kGradeRecordSize + got));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw errorFromErrno(errno, path_);
-        }
-        if (n == 0)
-            return false;
-        got += n;
-    }
+    if (readRecords(r, 1, buf) != 1)
+        return false;
     into = decodeGradeRecord(buf);
     return true;
 }

@@ -241,6 +241,18 @@ TEST_F(GradeFileTest, ReadAndWriteThroughTheSharedBuffer)
     ASSERT_TRUE(f.get(2, r));
     EXPECT_EQ(r.result, 41);
     EXPECT_EQ(f.readRecords(2, 5).size(), 2 * 44) << "only the whole records that are there";
+
+    // A trailing part of a record is no record, and there is no record 0.
+    QFile tail(gradePath());
+    ASSERT_TRUE(tail.open(QIODevice::Append));
+    ASSERT_EQ(tail.write(QByteArray(12, 'x')), 12);
+    tail.close();
+    for (qint64 none : {4, 0, -1}) {
+        EXPECT_FALSE(f.get(none)) << none;
+        EXPECT_FALSE(f.get(none, r)) << none;
+    }
+    EXPECT_EQ(G.gradeRecordBuffer.result, 41);
+    EXPECT_EQ(r.result, 41);
 }
 
 TEST_F(GradeFileTest, AnAppendThatCannotWriteShowsTheMessageAndEnds)
