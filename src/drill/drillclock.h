@@ -4,7 +4,7 @@
 // starting again at 0, so a drill across midnight never sees a negative or
 // shrinking elapsed time.  The start time and the ten-second penalty keep
 // their plain arithmetic on this count.
-#include "foundation/helpers.h"   // minutesSinceSignIn
+#include "foundation/signintime.h"
 
 #include <QDate>
 

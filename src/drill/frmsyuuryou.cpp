@@ -1,9 +1,9 @@
 #include "frmsyuuryou.h"
 
 #include "foundation/basefrm.h"
-#include "foundation/helpers.h"
 #include "foundation/points.h"
 #include "foundation/sounds.h"
+#include "foundation/startdrill.h"
 #include "foundation/state.h"
 #include "foundation/statistics.h"
 #include "platform/colour.h"

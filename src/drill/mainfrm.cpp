@@ -7,6 +7,7 @@
 #include "foundation/basefrm.h"
 #include "foundation/edition.h"
 #include "foundation/gradefile.h"
+#include "foundation/recordresult.h"
 #include "foundation/sounds.h"
 #include "foundation/standardstable.h"
 #include "foundation/state.h"

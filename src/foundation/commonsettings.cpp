@@ -16,22 +16,33 @@ CommonSettings readCommonSettings(const QString& dataRoot)
     return settings;
 }
 
+void CommonSettings::set(int item, const Var& value)
+{
+    items_[size_t(item - 1)] = {value, value.toText()};
+}
+
 QString readKeyFileFolder(const QString& dataRoot)
 {
     return readCommonSettings(dataRoot).text(kCommonKeyFileFolder);
 }
 
-void writeKeyFileFolder(const QString& dataRoot, const QString& folder)
+void writeCommonSettings(const QString& dataRoot, const CommonSettings& settings)
 {
-    CommonSettings settings = readCommonSettings(dataRoot);
-    settings.items_[kCommonKeyFileFolder - 1] = {Var(folder), folder};
     ItemWriter out;
-    for (const CommonSettings::Item& item : settings.items_) {
-        if (item.value.isText())
-            out.text(item.text);
-        else if (item.value.isNumber())
-            out.bare(item.text);
+    for (int item = 1; item <= kCommonSettingsItems; ++item) {
+        const Var& value = settings.value(item);
+        if (value.isText())
+            out.text(settings.text(item));
+        else if (value.isNumber())
+            out.bare(settings.text(item));
         out.endLine();
     }
     replaceTextFile(commonSettingsPath(dataRoot), out.result());
+}
+
+void writeKeyFileFolder(const QString& dataRoot, const QString& folder)
+{
+    CommonSettings settings = readCommonSettings(dataRoot);
+    settings.set(kCommonKeyFileFolder, Var(folder));
+    writeCommonSettings(dataRoot, settings);
 }

@@ -1,7 +1,6 @@
 #include "gradefile.h"
 
-#include "helpers.h"
-#include "statistics.h"
+#include "waitwhileyielding.h"
 #include "platform/dates.h"
 #include "platform/filelock.h"
 #include "platform/services.h"
@@ -173,22 +172,9 @@ qint64 GradeFile::size() const
 
 bool GradeFile::get(qint64 r, GradeRecord& into) const
 {
-    if (r < 1)
-        return false;
     char buf[kGradeRecordSize];
-    qint64 got = 0;
-    while (got < kGradeRecordSize) {
-        const ssize_t n = ::pread(fd_, buf + got, size_t(kGradeRecordSize - got),
-                                  off_t((r - 1) * kGradeRecordSize + got));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throw errorFromErrno(errno, path_);
-        }
-        if (n == 0)
-            return false;
-        got += n;
-    }
+    if (readRecords(r, 1, buf) != 1)
+        return false;
     into = decodeGradeRecord(buf);
     return true;
 }
@@ -447,40 +433,4 @@ void AppendGradeRecord()
     }
 }
 
-}
-
-void RecordResult(qint16 step)
-{
-    const int learner = G.currentLearner;
-    const bool learnerFits = learner >= 0 && learner <= kMaxLearner;
-    const bool stepFits = step >= 0 && step <= kMaxStep;
-
-    // Targets met before this result, by the statistics as last rebuilt.
-    G.stepClearedBefore = 0;
-    if (learnerFits && G.currentStep >= 0 && G.currentStep <= kMaxStep) {
-        const int i = stepLearnerIndex(G.currentStep, learner);
-        if (G.totalPlays[i] >= G.standards.targetPlays[G.currentStep] && G.totalPoints[i] >= G.standards.targetPoints[G.currentStep])
-            G.stepClearedBefore = 1;
-    }
-
-    if (learnerFits && stepFits) {
-        const int i = stepLearnerIndex(step, learner);
-        if (G.learnerBestTimes[i].toDouble() > G.resultTime) {
-            G.newPersonalBest = 1;
-            G.learnerBestTimes[i] = Var(G.resultTime);
-            if (step >= 1 && learner >= 1)
-                noteBestTimeLowered(i);
-            // The record appended below is of currentStep; a best time
-            // lowered for another step is undone by the next rebuild.
-            if (step != G.currentStep)
-                noteBestTimesChanged();
-        }
-    }
-
-    Main1::AppendGradeRecord();
-
-    if (stepFits && G.stepBestTimes[step].toDouble() > G.resultTime) {
-        G.stepBestTimes[step] = Var(G.resultTime);
-        G.newStepBest = 1;
-    }
 }

@@ -219,8 +219,3 @@ namespace Main1 {
 // "成績ランダムファイル記録" and the description, and ends the program.
 void AppendGradeRecord();
 }
-
-// The drill's finish: sets stepClearedBefore, lowers the learner's and the
-// step's best times (raising newPersonalBest / newStepBest) and appends the
-// record.  Never clears the two flags.
-void RecordResult(qint16 step);

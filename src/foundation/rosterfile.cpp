@@ -73,6 +73,11 @@ std::vector<S> splitLines(const S& all)
 }
 }
 
+QString rosterPath(const QString& dataRoot)
+{
+    return dataRoot + QStringLiteral("新名簿.txt");
+}
+
 QString fixedText(const QString& s, int n)
 {
     return s.leftJustified(n, u' ', true);

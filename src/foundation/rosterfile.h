@@ -38,6 +38,10 @@ struct RosterFile {
     std::vector<RosterProblem> problems;  // in file order
 };
 
+// dataRoot & "新名簿.txt": the roster that every edition under the data
+// root reads.
+QString rosterPath(const QString& dataRoot);
+
 // Reads the roster line by line.  The lines are parsed again only when the
 // file's content has changed since the last read, since the sign-in form
 // reads it at every rebuild of its list.  A line that is not a sound record (not

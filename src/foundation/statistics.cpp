@@ -370,7 +370,7 @@ void rebuildFrom(StatisticsCache& c, const char* buf, qint64 count, Inputs& in)
         const int i = stepLearnerIndex(step, learner);
         // Keep test; a record that fails it still lowers the best time.
         const bool kept = isKeptRecord(date, learner, step);
-        if (step >= 1 && learner >= 1) {
+        if (hasStepAndLearner(step, learner)) {
             Entry e{i, result, 0, 0};
             if (kept) {
                 StepRule& rule = in.rules[step];
@@ -471,7 +471,7 @@ void extendWith(StatisticsCache& c, const char* buf, qint64 from, qint64 count, 
         const auto [learner, step, date, result] = f;
         const int i = stepLearnerIndex(step, learner);
         lowerUnresetBest(i, result);
-        if (step >= 1 && learner >= 1) {
+        if (hasStepAndLearner(step, learner)) {
             c.written.push_back(i);
             if (countsForStepBest(learner) && result < c.stepBest[step])
                 c.stepBest[step] = result;
@@ -510,7 +510,7 @@ Dropped dropOldest(StatisticsCache& c, const char* buf, qint64 shift, Inputs& in
         const double date = gradeRecordDate(p);
         const qint32 result = gradeRecordResult(p);
         const int i = stepLearnerIndex(step, learner);
-        if (step >= 1 && learner >= 1) {
+        if (hasStepAndLearner(step, learner)) {
             if (result <= G.learnerBestTimes[i].toDouble())
                 d.pairs.push_back(i);
             if (countsForStepBest(learner) && result <= c.stepBest[step])
@@ -547,7 +547,7 @@ void recomputeDroppedBests(StatisticsCache& c, const Dropped& d, const char* buf
     for (qint64 r = 0; r < count; ++r, p += kGradeRecordSize) {
         const qint16 learner = gradeRecordLearner(p);
         const qint16 step = gradeRecordStep(p);
-        if (step < 1 || step > kMaxStep || learner < 1 || learner > kMaxLearner)
+        if (!fitsTables(step, learner) || !hasStepAndLearner(step, learner))
             continue;
         const qint32 result = gradeRecordResult(p);
         if (d.steps[step] && countsForStepBest(learner) && result < stepBest[step])

@@ -31,6 +31,13 @@ inline bool isKeptRecord(double date, int learner, int step)
 {
     return date >= 0 && learner != 0 && step >= 1;
 }
+// A record of a step and a learner (both from 1) has its place in the
+// tables, which every rebuild resets.  One of step 0 or learner 0 is never
+// kept, but it still lowers a best time, at a place that no rebuild resets.
+inline bool hasStepAndLearner(int step, int learner)
+{
+    return step >= 1 && learner >= 1;
+}
 // Of the learners with a place in the tables, only those up to 1000 set a
 // step's best time when the tables are built from the grade file.
 constexpr int kLastStepBestLearner = 1000;

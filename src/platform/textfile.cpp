@@ -546,8 +546,14 @@ void replaceFile(const QString& path, const QByteArray& bytes)
             throw DataFileError(path, why);
         }
         // Its permissions too (a shared 664 stays 664); after the change of
-        // owner, which may clear the set-id bits.
-        ::fchmod(f.handle(), old.st_mode & 07777);
+        // owner, which may clear the set-id bits.  A file that would lose
+        // them is not put in the old one's place: the other accounts could
+        // no longer write it.
+        if (::fchmod(f.handle(), old.st_mode & 07777) != 0) {
+            const int err = errno;
+            f.cancelWriting();
+            throw DataFileError(path, QStringLiteral("ファイルのアクセス権を保ったまま置き換えられません（%1）。").arg(systemReason(err)));
+        }
     }
     const bool written = f.write(bytes) == bytes.size() && f.flush() && ::fsync(f.handle()) == 0;
     if (!written) {

@@ -182,7 +182,7 @@ void FrmData::onLoad()
 void FrmData::LoadRoster()
 {
     const int schoolYear = schoolYearOn(today(), G.schoolYearStartMonth);
-    roster_ = readBrowserRoster(G.dataRoot + QStringLiteral("新名簿.txt"), schoolYear);
+    roster_ = readBrowserRoster(rosterPath(G.dataRoot), schoolYear);
     QSignalBlocker quiet(Combo1);
     Combo1->clear();
     Combo1->addItems(roster_.chooser);

@@ -258,7 +258,7 @@ void namesel::名簿表示()
     if (!yieldAndStay())
         return;
 
-    std::shared_ptr<const RosterFile> file = readRosterFile(G.dataRoot + QStringLiteral("新名簿.txt"));
+    std::shared_ptr<const RosterFile> file = readRosterFile(rosterPath(G.dataRoot));
     StoredRoster stored = storeRoster(file, displayMode);
     List2 = std::move(stored.work);
     listed_ = listOrder(List2, schoolYear, Combo1->currentText());

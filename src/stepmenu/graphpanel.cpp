@@ -3,8 +3,8 @@
 #include "graphroster.h"
 #include "listings.h"
 #include "sortedlist.h"
-#include "foundation/helpers.h"
 #include "foundation/rosterfile.h"
+#include "foundation/schoolyear.h"
 #include "foundation/state.h"
 #include "platform/colour.h"
 #include "platform/dates.h"
@@ -114,7 +114,7 @@ GraphPanel::~GraphPanel() = default;
 void GraphPanel::LoadRosterList()
 {
     const GraphRoster roster =
-        loadGraphRoster(G.dataRoot + QStringLiteral("新名簿.txt"), today(), G.schoolYearStartMonth);
+        loadGraphRoster(rosterPath(G.dataRoot), today(), G.schoolYearStartMonth);
     {
         FlagScope quiet(fromCode_);
         List2->clear();

@@ -1,8 +1,8 @@
 #include "listings.h"
 
 #include "linetext.h"
-#include "foundation/helpers.h"
 #include "foundation/points.h"
+#include "foundation/schoolyear.h"
 #include "platform/dates.h"
 
 int periodDaysFor(int periodCode, const QDate& today)

@@ -1,7 +1,7 @@
 #include "ownplays.h"
 
 #include "linetext.h"
-#include "foundation/helpers.h"
+#include "foundation/schoolyear.h"
 #include "platform/dates.h"
 
 QString ownPlayLine(const QDate& date, const QTime& time, qint32 seconds)

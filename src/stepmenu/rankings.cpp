@@ -1,7 +1,7 @@
 #include "rankings.h"
 
 #include "linetext.h"
-#include "foundation/helpers.h"
+#include "foundation/sortindex.h"
 #include "foundation/state.h"
 
 #include <algorithm>

@@ -9,7 +9,7 @@
 #include "rankings.h"
 #include "sortedlist.h"
 #include "foundation/gradefile.h"
-#include "foundation/helpers.h"
+#include "foundation/schoolyear.h"
 #include "foundation/state.h"
 #include "platform/dates.h"
 #include "platform/services.h"

@@ -1,5 +1,6 @@
 // The result screen: points, labels, banners and sounds, the goal banner,
 // and the retry that over-practice withholds.
+#include "foundation/formnames.h"
 #include "drillharness.h"
 
 #include <QElapsedTimer>
@@ -24,7 +25,7 @@ protected:
         G.currentStep = qint16(step);
         G.resultTime = seconds;
         Forms::show<BASEFRM>();
-        Forms::show(QStringLiteral("FrmSyuuryou"));
+        Forms::show(FormName::FrmSyuuryou);
         return Forms::find<FrmSyuuryou>();
     }
     // A fresh grade file for each case of a table.
@@ -65,7 +66,7 @@ TEST_F(ResultScreen, ShowsTheDrillAndRevealsTheButtonsLater)
     EXPECT_EQ(r->Label13->text(), QStringLiteral(" (このレベル　2回目)"));
     EXPECT_EQ(r->Label14->text(), QStringLiteral("（3回目)"));
     EXPECT_EQ(G.todayPlayTotal, 3);
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("BASEFRM")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::BASEFRM));
     EXPECT_FALSE(r->Command4->isVisible());
     EXPECT_FALSE(r->Command5->isVisible());
     EXPECT_TRUE(r->Timer1.isActive());
@@ -75,7 +76,7 @@ TEST_F(ResultScreen, ShowsTheDrillAndRevealsTheButtonsLater)
     EXPECT_FALSE(r->Timer1.isActive());
 
     r->Command4_Click();
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmSyuuryou")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::FrmSyuuryou));
     EXPECT_TRUE(stepMenuShown());
 }
 
@@ -86,8 +87,8 @@ TEST_F(ResultScreen, RetryStartsTheSameStepBehindTheBackdrop)
     ASSERT_NE(r, nullptr);
     r->Timer1_Timer();
     r->Command5_Click();
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmSyuuryou")));
-    EXPECT_FALSE(Forms::isLoaded(QStringLiteral("BASEFRM")));
+    EXPECT_FALSE(Forms::isLoaded(FormName::FrmSyuuryou));
+    EXPECT_FALSE(Forms::isLoaded(FormName::BASEFRM));
     MainFrm* f = Forms::find<MainFrm>();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(G.currentStep, 4);
@@ -235,7 +236,7 @@ TEST_F(ResultScreen, RetryIsWithheldOnlyForAnOverPractisedClearedStepBeforeTheGo
 // its own here, with its own half second.
 TEST_F(ResultScreen, TheButtonsComeOnceTheLastSoundHasEnded)
 {
-    Forms::registerForm(QStringLiteral("FrmSyuuryou"), [] { return new FrmSyuuryou; });
+    Forms::registerForm(FormName::FrmSyuuryou, [] { return new FrmSyuuryou; });
     // What the screen showed as a sound began and as it ended.
     struct Seen {
         QString wave;
@@ -304,7 +305,7 @@ TEST_F(ResultScreen, TheButtonsComeOnceTheLastSoundHasEnded)
         r->Command4->click();
         EXPECT_TRUE(stepMenuShown()) << "the button answers at once";
         EXPECT_EQ(StubStepMenu::activations, 1);
-        EXPECT_FALSE(Forms::isLoaded(QStringLiteral("FrmSyuuryou")));
-        Forms::unload(QStringLiteral("seisekitime1"));
+        EXPECT_FALSE(Forms::isLoaded(FormName::FrmSyuuryou));
+        Forms::unload(FormName::seisekitime1);
     }
 }

@@ -2,6 +2,7 @@
 #include "support/fakes.h"
 #include "platform/textfile.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {
@@ -69,4 +70,33 @@ TEST_F(CommonSettingsFile, ANewKeyFolderKeepsTheOtherItems)
     writeFile(QStringLiteral("data/共通データ.txt"), QStringLiteral("4\r\n"));
     EXPECT_THROW(writeKeyFileFolder(root(), QStringLiteral("/new")), DataFileError);
     EXPECT_EQ(bytes(), QByteArray("4\r\n"));
+}
+
+// Items set by place are written at their places and read back as set:
+// texts quoted, numbers in plain decimal text, items left unset as empty
+// lines; a file that stands there is replaced whole.
+TEST_F(CommonSettingsFile, ItemsSetByPlaceAreWrittenAtTheirPlaces)
+{
+    CommonSettings s;
+    s.set(kCommonSchoolYearStartMonth, Var(4));
+    s.set(kCommonSite, Var(QStringLiteral("00012東町")));
+    s.set(kCommonShowFlag2Learners, Var(1));
+    s.set(kCommonKeyFileFolder, Var(QStringLiteral("/key")));
+    s.set(kCommonTeacherPassword, Var(QStringLiteral("0123")));
+    s.set(kCommonSettingsItems, Var(2.5));
+    for (bool fileThere : {false, true}) {
+        if (fileThere)
+            writeFile(QStringLiteral("data/共通データ.txt"), QStringLiteral("9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n9\r\n"));
+        else
+            ASSERT_TRUE(QDir().mkpath(root()));
+        writeCommonSettings(root(), s);
+        EXPECT_EQ(bytes(), cp932::encode(QStringLiteral("4\r\n\"00012東町\"\r\n1\r\n\r\n\"/key\"\r\n\"0123\"\r\n\r\n\r\n\r\n2.5\r\n")).value())
+            << fileThere;
+        const CommonSettings back = readCommonSettings(root());
+        for (int item = 1; item <= kCommonSettingsItems; ++item) {
+            EXPECT_EQ(back.value(item), s.value(item)) << item;
+            EXPECT_EQ(back.text(item), s.text(item)) << item;
+        }
+        QFile::remove(commonSettingsPath(root()));
+    }
 }

@@ -1,7 +1,6 @@
 // The grade file shared by several machines: other processes append to it
 // or hold its lock while this one appends and reads.
 #include "foundation/gradefile.h"
-#include "foundation/helpers.h"
 #include "foundation/statistics.h"
 #include "platform/dates.h"
 #include "support/fakes.h"

@@ -9,8 +9,8 @@
 // open file, if it can, and makes the file one record longer, its bytes not
 // yet written.
 #include "foundation/gradefile.h"
-#include "foundation/helpers.h"
 #include "foundation/statistics.h"
+#include "foundation/waitwhileyielding.h"
 #include "support/fakes.h"
 
 #include <QFile>

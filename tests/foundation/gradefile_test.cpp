@@ -241,6 +241,18 @@ TEST_F(GradeFileTest, ReadAndWriteThroughTheSharedBuffer)
     ASSERT_TRUE(f.get(2, r));
     EXPECT_EQ(r.result, 41);
     EXPECT_EQ(f.readRecords(2, 5).size(), 2 * 44) << "only the whole records that are there";
+
+    // A trailing part of a record is no record, and there is no record 0.
+    QFile tail(gradePath());
+    ASSERT_TRUE(tail.open(QIODevice::Append));
+    ASSERT_EQ(tail.write(QByteArray(12, 'x')), 12);
+    tail.close();
+    for (qint64 none : {4, 0, -1}) {
+        EXPECT_FALSE(f.get(none)) << none;
+        EXPECT_FALSE(f.get(none, r)) << none;
+    }
+    EXPECT_EQ(G.gradeRecordBuffer.result, 41);
+    EXPECT_EQ(r.result, 41);
 }
 
 TEST_F(GradeFileTest, AnAppendThatCannotWriteShowsTheMessageAndEnds)
@@ -279,72 +291,6 @@ TEST_F(GradeFileTest, AnAppendThatCannotWriteShowsTheMessageAndEnds)
         expectFileFailureMessage(messages[0].text, QStringLiteral("成績ランダムファイル記録"), gradeFilePath(), c.reason);
         EXPECT_EQ(programEnds, 1);
     }
-}
-
-class RecordResultTest : public GradeFileTest {
-protected:
-    void SetUp() override
-    {
-        GradeFileTest::SetUp();
-        G.currentLearner = 12;
-        G.currentStep = 4;
-        G.standards.targetPlays[4] = 3;
-        G.standards.targetPoints[4] = 50;
-        G.standards.passTimeA[4] = 60;
-        G.standards.pointRate[4] = 1;
-        Main1::CountPlays();
-    }
-    int best() const { return int(G.learnerBestTimes[stepLearnerIndex(4, 12)].toDouble()); }
-    int stepBest() const { return int(G.stepBestTimes[4].toDouble()); }
-    qint64 records() const { return QFileInfo(gradePath()).size() / 44; }
-};
-
-TEST_F(RecordResultTest, AFirstPlayIsAPersonalAndAStepBestEvenWhenTimedOut)
-{
-    G.resultTime = 500;
-    G.timedOut = 1;
-    RecordResult(4);
-    EXPECT_EQ(G.newPersonalBest, 1);
-    EXPECT_EQ(G.newStepBest, 1);
-    EXPECT_EQ(best(), 500);
-    EXPECT_EQ(stepBest(), 500);
-    EXPECT_EQ(records(), 1);
-    EXPECT_EQ(G.stepClearedBefore, 0);
-}
-
-TEST_F(RecordResultTest, AnEqualResultRaisesNoFlagAndTheFlagsAreNeverCleared)
-{
-    G.resultTime = 45;
-    RecordResult(4);
-    G.newPersonalBest = 0;
-    G.newStepBest = 0;
-    RecordResult(4);
-    EXPECT_EQ(G.newPersonalBest, 0);
-    EXPECT_EQ(G.newStepBest, 0);
-    EXPECT_EQ(best(), 45);
-
-    // Another learner beats the step's best but not this learner's flags.
-    G.newPersonalBest = 1;
-    G.currentLearner = 13;
-    G.resultTime = 44;
-    RecordResult(4);
-    EXPECT_EQ(stepBest(), 44);
-    EXPECT_EQ(G.newStepBest, 1);
-    EXPECT_EQ(G.newPersonalBest, 1) << "RecordResult only ever raises the flags";
-    EXPECT_EQ(records(), 3);
-}
-
-TEST_F(RecordResultTest, StepClearedBeforeUsesTheStatisticsOfTheLastRebuild)
-{
-    G.resultTime = 30;   // 11 points each
-    for (int i = 0; i < 5; ++i)
-        RecordResult(4);
-    EXPECT_EQ(G.stepClearedBefore, 0) << "no rebuild in between: still the counts of before";
-    Main1::CountPlays();
-    EXPECT_EQ(G.totalPlays[stepLearnerIndex(4, 12)], 5);
-    EXPECT_EQ(G.totalPoints[stepLearnerIndex(4, 12)], 55);
-    RecordResult(4);
-    EXPECT_EQ(G.stepClearedBefore, 1);
 }
 
 class GradeFileCorrections : public GradeFileTest {

@@ -29,7 +29,7 @@ protected:
         ProgramTest::SetUp();
         // The sign-in form the start-up goes on to, as a bare form: these
         // tests see that it is shown (or, after a bad settings file, not).
-        Forms::registerForm(QStringLiteral("namesel"), [] { return new Form(QStringLiteral("namesel")); });
+        Forms::registerForm(FormName::namesel, [] { return new Form(FormName::namesel); });
         writeFile(QStringLiteral("prog/パスデータ.txt"),
                   QStringLiteral("\"%1\",2,3,4,5,6,7,8,9,10\r\n").arg(path(QStringLiteral("data/"))));
         writeCommon(QStringLiteral("12345東町教室"));
@@ -242,7 +242,7 @@ TEST_F(SettingsTest, StartUpShowsTheEraDateAndSeasonColourThenLoads)
     EXPECT_EQ(G.standards.passTimeA[1], 61);
     EXPECT_TRUE(messages.empty());
     // The settings loaded, the sign-in form takes over from the splash.
-    EXPECT_EQ(Forms::active(), Forms::find(QStringLiteral("namesel")));
+    EXPECT_EQ(Forms::active(), Forms::find(FormName::namesel));
     EXPECT_FALSE(Forms::isLoaded(QStringLiteral("Firstfrm")));
 }
 

@@ -1,7 +1,8 @@
 #include "foundation/gradefile.h"
-#include "foundation/helpers.h"
 #include "foundation/points.h"
+#include "foundation/recordresult.h"
 #include "foundation/statistics.h"
+#include "foundation/waitwhileyielding.h"
 #include "support/fakes.h"
 #include "platform/dates.h"
 

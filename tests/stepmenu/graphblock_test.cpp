@@ -1,7 +1,7 @@
 #include "stepmenu/graphblock.h"
 #include "stepmenu/rankings.h"
 
-#include "foundation/helpers.h"
+#include "foundation/schoolyear.h"
 #include "platform/colour.h"
 #include "platform/dates.h"
 #include "platform/surface.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <random>
 
-#include "foundation/helpers.h"
+#include "foundation/sortindex.h"
 
 namespace {
 const QString kSpace = QString(QChar(0x3000));

@@ -1,7 +1,7 @@
 #include "lockholder.h"
 
 #include "foundation/gradefile.h"
-#include "foundation/helpers.h"
+#include "foundation/waitwhileyielding.h"
 #include "platform/inputhold.h"
 
 #include <QCoreApplication>

@@ -8,7 +8,9 @@
 #include "soundset.h"
 
 #include "drill/regionfile.h"
+#include "foundation/commonsettings.h"
 #include "foundation/gradefile.h"
+#include "foundation/rosterfile.h"
 #include "foundation/standardstable.h"
 #include "platform/dates.h"
 #include "platform/textfile.h"
@@ -38,18 +40,18 @@ QString pathFile(const QString& dataRoot)
     return w.endLine().result();
 }
 
-QString commonSettings(const QString& keyFolder)
+CommonSettings commonSettings(const QString& keyFolder)
 {
-    ItemWriter w;
-    w.number(4).endLine();                             // school year starts in April
-    w.text(QStringLiteral("12345青葉台教室")).endLine(); // site code and site text
-    w.number(1).endLine();                             // list learners whose flag is 2
-    w.number(0).endLine();
-    w.text(keyFolder).endLine();                       // key-file folder of the older editions
-    w.text(QStringLiteral("sensei")).endLine();        // teacher password of the newer editions
-    for (int i = 7; i <= 10; ++i)
-        w.number(0).endLine();
-    return w.result();
+    CommonSettings s;
+    s.set(kCommonSchoolYearStartMonth, Var(4));                      // April
+    s.set(kCommonSite, Var(QStringLiteral("12345青葉台教室")));       // site code and site text
+    s.set(kCommonShowFlag2Learners, Var(1));                         // list learners whose flag is 2
+    s.set(kCommonNoEffect, Var(0));
+    s.set(kCommonKeyFileFolder, Var(keyFolder));                     // the older editions' key files
+    s.set(kCommonTeacherPassword, Var(QStringLiteral("sensei")));     // the newer editions' password
+    for (int item = kCommonTeacherPassword + 1; item <= kCommonSettingsItems; ++item)
+        s.set(item, Var(0));
+    return s;
 }
 
 // Learners of every school year, counted from the school year of today so
@@ -203,8 +205,9 @@ void layOutDemo(const QString& demoFolder, const QString& programsFolder, const 
     // The older editions open the teacher tools when this file can be read
     // in the folder the teacher types; its content does not matter.
     write(keyFolder + QStringLiteral("/keypass.txt"), QStringLiteral("demo\r\n"));
-    write(dataRoot + QStringLiteral("共通データ.txt"), commonSettings(keyFolder));
-    write(dataRoot + QStringLiteral("新名簿.txt"), roster());
+    QDir().mkpath(dataRoot);
+    writeCommonSettings(dataRoot, commonSettings(keyFolder));
+    write(rosterPath(dataRoot), roster());
     makeDemoSounds(dataRoot + QStringLiteral("音フォルダ"));
     for (const QString& ed : kEditions) {
         const int steps = ed == QStringLiteral("Dravik") ? 3 : 9;

@@ -1,11 +1,6 @@
-#include "foundation/basefrm.h"
-#include "foundation/formnames.h"
-#include "foundation/frmver.h"
-#include "foundation/helpers.h"
+#include "foundation/sortindex.h"
 #include "support/fakes.h"
-#include "platform/forms.h"
 
-#include <QLabel>
 #include <algorithm>
 #include <limits>
 #include <random>
@@ -60,124 +55,6 @@ TEST(SortIndex, AFullRankingSortsAscendingAndReversesEveryRunOfEqualKeys)
         if (keys[i - 1] == keys[i]) {
             ASSERT_GT(items[i - 1].toDouble(), items[i].toDouble()) << "equal keys in reverse input order";
         }
-    }
-}
-
-TEST(CourseMark, MarksOfTheSchoolYears)
-{
-    const QString marks[] = {"①", "②", "③", "④", "⑤", "⑥", "Ⅰ", "Ⅱ", "Ⅲ"};
-    for (int n = 1; n <= 9; ++n)
-        EXPECT_EQ(Main1::CourseMark(n), marks[n - 1]);
-    for (double n : {0.0, 10.0, -1.0, 2.5})
-        EXPECT_EQ(Main1::CourseMark(n), QStringLiteral("　")) << n;
-}
-
-TEST(GradeFilterMatch, FilterTexts)
-{
-    struct Case { const char* filter; double grade; Var expected; };
-    const Case cases[] = {
-        {"全学年", 0, Var(1)},      {"家族", 12, Var(1)},
-        {"小学生全体", 6, Var(1)},  {"小学生全体", 7, Var(0)},  {"小学生全体", 0, Var(0)},
-        {"中学生全体", 7, Var(1)},  {"中学生全体", 9, Var(1)},  {"中学生全体", 10, Var(0)},
-        {"小１", 1, Var(1)},        {"小１", 2, Var(0)},        {"小６", 6, Var(1)},
-        {"中１", 7, Var(1)},        {"中３", 9, Var(1)},        {"中２", 9, Var(0)},
-        {"小1", 1, Var()},          {"", 1, Var()},             {"高１", 10, Var()},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Main1::GradeFilterMatch(c.grade, QString::fromUtf8(c.filter)), c.expected)
-            << c.filter << " " << c.grade;
-}
-
-TEST(MinutesSinceSignIn, AStartUnderAMinuteAheadReadsZeroAndOneFurtherAheadWasBeforeMidnight)
-{
-    // Seconds gone by, rounded down, in whole minutes with the remainder
-    // dropped: a start up to 59 seconds ahead of the clock (a sign-in time
-    // rounded up, a clock set back a little) reads 0; a start a minute or
-    // more ahead was signed in before midnight and counts on past it.
-    struct Case {
-        double now;
-        int start;
-        int minutes;
-    };
-    const Case cases[] = {
-        {700, 100, 10},
-        {159.9, 100, 0},
-        {160, 100, 1},
-        {100, 100, 0},
-        {100.8, 101, 0},             // under a second ahead
-        {100, 101, 0},               // exactly a second ahead
-        {99.5, 101, 0},
-        {41, 100, 0},                // 59 seconds ahead
-        {40.5, 100, 1439},           // a minute ahead: signed in 23 h 59 min ago
-        {0.2, 86400, 0},             // signed in at 23:59:59.6, rounded up
-        {25, 86380, 0},
-        {3 * 60 + 5, 86400 - 600, 13},
-        {86400 - 1, 86400 - 3600 - 59, 60},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(minutesSinceSignIn(c.now, c.start), c.minutes) << c.now << " − " << c.start;
-}
-
-namespace {
-class FakeDrill : public Form {
-public:
-    FakeDrill() : Form(FormName::MainFrm) {}
-    int activations = 0;
-    qint16 finishingSeen = -1;
-
-protected:
-    void onActivate() override
-    {
-        ++activations;
-        finishingSeen = G.finishing;
-    }
-};
-}
-
-class SmallScreens : public ProgramTest {};
-
-TEST_F(SmallScreens, StartDrillClearsTheDrillFlagsAndShowsTheDrillForm)
-{
-    Forms::registerForm(FormName::MainFrm, [] { return new FakeDrill; });
-    G.drillDone = G.finishing = G.judging = G.reviewingAnswer = G.timedOut = 1;
-    G.correctCount = 12;
-    G.answerVerdict = 2;
-    Main1::StartDrill();
-    auto* drill = static_cast<FakeDrill*>(Forms::find(FormName::MainFrm));
-    ASSERT_NE(drill, nullptr);
-    EXPECT_EQ(Forms::active(), drill);
-    EXPECT_EQ(drill->activations, 1);
-    EXPECT_EQ(drill->finishingSeen, 0) << "the flags are cleared before the drill activates";
-    EXPECT_EQ(G.drillDone + G.judging + G.reviewingAnswer + G.timedOut + G.correctCount, 0);
-    EXPECT_EQ(G.answerVerdict, 2) << "only the six flags are cleared";
-}
-
-TEST_F(SmallScreens, TheWaitBackdrop)
-{
-    auto* b = Forms::show<BASEFRM>();
-    EXPECT_EQ(b->Label19->text(), QStringLiteral("Just a moment, please."));
-    EXPECT_EQ(b->palette().color(QPalette::Window), QColor(0x00, 0x80, 0x80));
-    EXPECT_DOUBLE_EQ(b->Label19->font().pointSizeF(), 26.25);
-    Forms::unload(b);
-    EXPECT_FALSE(Forms::isLoaded(FormName::BASEFRM));
-}
-
-TEST_F(SmallScreens, TheAboutBoxShowsEachEditionsVersion)
-{
-    const std::pair<const char*, const char*> versions[] = {
-        {"Talvora", "Version1.0.19"}, {"Sembrin", "Version1.0.14"},
-        {"Quellan", "Version1.0.17"}, {"Dravik", "Version1.0.15"},
-    };
-    for (const auto& [ed, line] : versions) {
-        useEdition(QString::fromUtf8(ed));
-        G.regionTitle = QString::fromUtf8(ed);
-        auto* f = Forms::show<frmver>();
-        EXPECT_EQ(f->windowTitle(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ情報"));
-        EXPECT_EQ(f->Label1->text(), QString::fromUtf8(ed));
-        EXPECT_EQ(f->Label2->text(), QString::fromUtf8(line));
-        EXPECT_EQ(f->Label4->text(), QStringLiteral("Kobaltia"));
-        f->Command1_Click();
-        EXPECT_FALSE(Forms::isLoaded(FormName::frmver)) << "O.K. unloads the about box";
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// Small helpers that several screens share: the ranking sort, the
-// school-year mark and filter, and the one way into a drill.
+// The ranking sort: a merge sort of a key array together with its
+// companion array, with the order of equal keys that the rankings rely on,
+// and the radix sort that finds that order in linear time.
 #include "platform/variant.h"
 
-#include <QString>
 #include <QtGlobal>
 #include <array>
 #include <vector>
@@ -32,31 +32,3 @@ void MergeSortRange(qint16 lo, qint16 hi, qint32* keys, qint32* keyWork, Var* it
 // come in the reverse of it.  A radix sort: linear in n.
 void StableKeyOrder(const qint32* keys, int n, int* order, bool reverseInput = false);
 void StableKeyOrder(const qint64* keys, int n, int* order, bool reverseInput = false);
-
-// Waits ms milliseconds while the event loop keeps running: timers tick,
-// and clicks and keys are held until the waiting handler is done
-// (InputHold).
-void waitWhileYielding(int ms);
-
-namespace Main1 {
-// The one-character school-year mark: "①".."⑥" for 1..6, "Ⅰ".."Ⅲ" for 7..9,
-// otherwise one full-width blank.
-QString CourseMark(double n);
-
-// The school-year filter of the listings.  filterText is the text of the
-// step menu's school-year box (its caller passes it in).  1 when a learner
-// of school year `grade` passes, 0 when not, empty for a filter text it does
-// not know; callers count a learner only when the result equals 1.
-Var GradeFilterMatch(double grade, const QString& filterText);
-
-// Clears the drill flags (drillDone, finishing, judging, reviewingAnswer,
-// timedOut, correctCount), yields, and shows the drill form "MainFrm", whose
-// activation sets up and starts the drill of currentStep.
-void StartDrill();
-}
-
-// Whole minutes since sign-in at `secondsNow`, for a sign-in at
-// `startSeconds` (both seconds since midnight); a start less than a minute
-// ahead of the clock reads 0, one further ahead was before midnight and
-// counts on past it.  The drill's header and the step menu show it.
-int minutesSinceSignIn(double secondsNow, int startSeconds);

@@ -1,33 +1,7 @@
-#include "helpers.h"
+#include "sortindex.h"
 
-#include "formnames.h"
-#include "state.h"
-#include "platform/forms.h"
-#include "platform/inputhold.h"
-#include "platform/services.h"
-
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QThread>
-#include <QTimer>
 #include <algorithm>
-#include <array>
-#include <cmath>
 #include <vector>
-
-void waitWhileYielding(int ms)
-{
-    if (!QCoreApplication::instance()) {
-        QThread::msleep(ulong(std::max(ms, 0)));
-        return;
-    }
-    // Timers tick and the screen paints; the user's clicks and keys wait
-    // until the handler that waits has finished.
-    InputHold hold;
-    QEventLoop loop;
-    QTimer::singleShot(std::max(ms, 0), &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 void MergeSortRange(qint16 lo, qint16 hi, qint32* keys, qint32* keyWork, Var* items, Var* itemWork)
 {
@@ -168,69 +142,4 @@ void SortIndex(qint16 n, qint32* keys, qint32* items)
     for (int j = 0; j < n; ++j)
         moved[size_t(j)] = items[order[size_t(j)] + 1];
     std::copy(moved.begin(), moved.end(), items + 1);
-}
-
-namespace Main1 {
-
-QString CourseMark(double n)
-{
-    // Made once: the rankings ask for a mark per learner.
-    static const std::array<QString, 10> marks = [] {
-        static const char16_t chars[] = u"　①②③④⑤⑥ⅠⅡⅢ";
-        std::array<QString, 10> m;
-        for (size_t i = 0; i < m.size(); ++i)
-            m[i] = QString(QChar(chars[i]));
-        return m;
-    }();
-    if (n >= 1 && n <= 9 && n == double(int(n)))
-        return marks[size_t(n)];
-    return marks[0];
-}
-
-Var GradeFilterMatch(double grade, const QString& filterText)
-{
-    auto result = [](bool match) { return Var(match ? 1 : 0); };
-    if (filterText == QStringLiteral("全学年") || filterText == QStringLiteral("家族"))
-        return Var(1);
-    if (filterText == QStringLiteral("小学生全体"))
-        return result(grade >= 1 && grade <= 6);
-    if (filterText == QStringLiteral("中学生全体"))
-        return result(grade >= 7 && grade <= 9);
-    static const QString single[] = {
-        QStringLiteral("小１"), QStringLiteral("小２"), QStringLiteral("小３"),
-        QStringLiteral("小４"), QStringLiteral("小５"), QStringLiteral("小６"),
-        QStringLiteral("中１"), QStringLiteral("中２"), QStringLiteral("中３"),
-    };
-    for (int y = 1; y <= 9; ++y)
-        if (filterText == single[y - 1])
-            return result(grade == y);
-    return Var();
-}
-
-void StartDrill()
-{
-    G.drillDone = 0;
-    G.finishing = 0;
-    G.judging = 0;
-    G.reviewingAnswer = 0;
-    G.timedOut = 0;
-    G.correctCount = 0;
-    yieldToEvents();
-    Forms::show(FormName::MainFrm);
-}
-
-}
-
-int minutesSinceSignIn(double secondsNow, int startSeconds)
-{
-    // The seconds gone by, rounded down, in whole minutes with the
-    // remainder dropped.  A start less than a minute ahead of the clock (a
-    // sign-in time rounded up to the next second, a clock set back a
-    // little) thus reads 0; only a start a minute or more ahead, whose
-    // count would be below zero, lies before midnight and counts on past
-    // it.
-    double s = std::floor(secondsNow - startSeconds);
-    if (s <= -60)
-        s += 86400;
-    return std::max(0, int(s)) / 60;
 }
