@@ -146,7 +146,8 @@ void parseRosterLine(const QString& text, int line, RosterFile& out)
     }
     for (const NumberItem& n : numbers) {
         if (*n.target < -32768 || *n.target > 32767) {
-            problem(QStringLiteral("%1「%2」が大きすぎます（-32768～32767）。")
+            problem((*n.target < 0 ? QStringLiteral("%1「%2」が小さすぎます（-32768～32767）。")
+                                   : QStringLiteral("%1「%2」が大きすぎます（-32768～32767）。"))
                         .arg(QString::fromUtf8(n.what), numberText(*n.target)));
             return;
         }

@@ -212,7 +212,7 @@ void layOutDemo(const QString& demoFolder, const QString& programsFolder, const 
     for (const QString& ed : kEditions) {
         const int steps = ed == QStringLiteral("Dravik") ? 3 : 9;
         write(standardsTablePath(dataRoot + ed + u'/'), standardsTable(steps));
-        writeSampleGrades(dataRoot + ed + QStringLiteral("/成績累積データ.dat"), steps, standardsTable(steps), laidOutAt);
+        writeSampleGrades(dataRoot + ed + u'/' + gradeFileName(), steps, standardsTable(steps), laidOutAt);
         const QString folder = demo + u'/' + ed;
         QDir().mkpath(folder);
         const QString regions = editionsSource + u'/' + ed + QStringLiteral("/regions.txt");
