@@ -10,6 +10,7 @@
 #include "platform/dates.h"
 #include "platform/fonts.h"
 #include "platform/forms.h"
+#include "platform/printer.h"
 #include "platform/services.h"
 #include "platform/surface.h"
 #include "platform/twips.h"

@@ -1,6 +1,7 @@
 // The picture box that keeps its drawing, and the printer, whose jobs the
 // tests read back as PDF files.
 #include "platform/colour.h"
+#include "platform/printer.h"
 #include "platform/surface.h"
 #include "support/fakes.h"
 #include "support/pdfprinter.h"
