@@ -29,7 +29,7 @@ Printer::Printer() = default;
 Printer::~Printer() = default;
 
 namespace {
-// The runtime's paper codes that the program may meet.
+// The paper of each paper number that setPaperSize() takes.
 bool paperOfCode(int code, QPageSize::PageSizeId& id)
 {
     switch (code) {

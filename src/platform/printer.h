@@ -11,16 +11,18 @@
 
 struct PrintTarget;
 
-// The program's printer.  Like the runtime's printer object, a job starts
-// with the first thing drawn after the last endDoc() or killDoc(); newPage()
-// starts a further page; endDoc() sends the job.  Where the job goes is the
-// services' printer seam: the system's default printer, or, where the
-// machine has none, a PDF file in the data root's "印刷" folder (a message
-// names it).  Failures give a Japanese message; nothing ends the program.
+// The program's printer.  A job starts with the first thing drawn after the
+// last endDoc() or killDoc(); newPage() starts a further page; endDoc()
+// sends the job.  Where the job goes is the services' printer seam: the
+// system's default printer, or, where the machine has none, a PDF file in
+// the data root's "印刷" folder (a message names it).  Failures give a
+// Japanese message; nothing ends the program.
 class Printer : public DrawSurface {
 public:
-    // Paper size and orientation by the runtime's codes: 9 is A4; 1 is
-    // portrait, 2 landscape.  They apply to the next job.
+    // Paper size and orientation by number.  Papers: 1 Letter, 5 Legal,
+    // 8 A3, 9 A4, 11 A5, 12 B4 (JIS), 13 B5 (JIS); any other number leaves
+    // the paper as it was.  Orientations: 1 portrait, 2 landscape.  They
+    // apply to the next job.
     void setPaperSize(int code);
     int paperSize() const;
     void setOrientation(int code);

@@ -12,7 +12,8 @@
 
 class QPrinter;
 
-// Button sets and answers of a message box, with the runtime's numbers.
+// Button sets, icons and answers of a message box.  A button set and an icon
+// are added into one argument, so their numbers do not overlap.
 enum MsgButtons { MsgOk = 0, MsgOkCancel = 1, MsgYesNo = 4 };
 enum MsgIcon { MsgNoIcon = 0, MsgCritical = 16, MsgQuestion = 32, MsgExclamation = 48, MsgInformation = 64 };
 enum MsgAnswer { AnswerOk = 1, AnswerCancel = 2, AnswerYes = 6, AnswerNo = 7 };
@@ -96,7 +97,7 @@ QString printFileName(const QDateTime& when, const QString& jobName);
 // Shorthands for the seams.
 QDateTime now();
 QDate today();
-// Seconds since midnight with the fraction, as the runtime's Timer gives.
+// Seconds since midnight, with the fraction of the second.
 double secondsSinceMidnight();
 // The same of one reading of the clock.  Where a date and a time of day are
 // used together, read now() once and take both from it.

@@ -230,8 +230,8 @@ void DrawSurface::line(double x1, double y1, double x2, double y2, quint32 bgr)
         return;
     const QColor colour = colorRef(bgr);
     paintClipped([=](QPainter& p) {
-        // Wide lines end round, as the runtime's do; a one-pixel line covers
-        // both of its end pixels.
+        // Wide lines end round; a one-pixel line covers both of its end
+        // pixels.
         p.setPen(QPen(colour, w, Qt::SolidLine, w > 1 ? Qt::RoundCap : Qt::SquareCap, Qt::RoundJoin));
         p.setBrush(Qt::NoBrush);
         p.drawLine(a, b);
@@ -316,7 +316,7 @@ void PictureBox::setSizeTwips(double w, double h)
 
 void PictureBox::setBackColor(quint32 bgr)
 {
-    // As with the runtime's picture box, a new background clears the drawing.
+    // A new background clears the drawing.
     backColor_ = bgr;
     clear();
 }
