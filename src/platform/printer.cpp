@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <vector>
 
@@ -50,6 +52,28 @@ void printFailed(const QString& why)
 {
     msgBox(QStringLiteral("印刷できませんでした。\n") + why, printTitle, MsgExclamation);
 }
+
+// The busy cursor while the print system is asked and the job is sent: the
+// window does not answer meanwhile (a few seconds at most, where the print
+// system does not answer).  Messages come after it has gone.
+class BusyCursor {
+public:
+    BusyCursor() : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (shown_)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~BusyCursor()
+    {
+        if (shown_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    bool shown_;
+};
 }
 
 void Printer::setPaperSize(int code)
@@ -142,9 +166,11 @@ bool Printer::jobOpen() const { return job_ != nullptr; }
 
 QString Printer::sendTo(const Job& job, PrintTarget& target) const
 {
-    const QString where = target.pdfFile.isEmpty()
-        ? QStringLiteral("プリンタ「%1」を開けません。").arg(target.device->printerName())
-        : QStringLiteral("印刷ファイルを書き込めません。\n") + QDir::toNativeSeparators(target.pdfFile);
+    // A file written in place of a printer says first why it is written.
+    const QString where = (target.fallbackReason.isEmpty() ? QString() : target.fallbackReason + u'\n')
+        + (target.pdfFile.isEmpty()
+               ? QStringLiteral("プリンタ「%1」を開けません。").arg(target.device->printerName())
+               : QStringLiteral("印刷ファイルを書き込めません。\n") + QDir::toNativeSeparators(target.pdfFile));
     const auto failed = [&] {
         // No half-written file is left behind.
         if (!target.pdfFile.isEmpty())
@@ -152,24 +178,35 @@ QString Printer::sendTo(const Job& job, PrintTarget& target) const
         return where;
     };
 
-    QPrinter& device = *target.device;
-    device.setResolution(int(dpi));
-    device.setCopyCount(copies_);
     QPageSize::PageSizeId id = QPageSize::A4;
     paperOfCode(paperSize_, id);
-    device.setPageLayout(QPageLayout(QPageSize(id), orientation_ == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0)));
-    // After the layout, which would otherwise bring back the printer's own
-    // margins: the origin is the paper's corner, and the fixed margin below
-    // puts the drawable area in the same place on every printer.
-    device.setFullPage(true);
+    const QPageLayout layout(QPageSize(id), orientation_ == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                             QMarginsF(0, 0, 0, 0));
+    QPagedPaintDevice* device = nullptr;
+    if (target.device) {
+        QPrinter& printer = *target.device;
+        printer.setResolution(int(dpi));
+        printer.setCopyCount(copies_);
+        printer.setPageLayout(layout);
+        // After the layout, which would otherwise bring back the printer's
+        // own margins: the origin is the paper's corner, and the fixed
+        // margin below puts the drawable area in the same place on every
+        // printer.
+        printer.setFullPage(true);
+        device = &printer;
+    } else {
+        // Without margins the origin is the paper's corner, as on a printer.
+        target.pdf->setResolution(int(dpi));
+        target.pdf->setPageLayout(layout);
+        device = target.pdf.get();
+    }
 
     QPainter p;
-    if (!p.begin(&device))
+    if (!p.begin(device))
         return failed();
     const double margin = marginTwips / twipsPerPixel();
     for (std::size_t page = 0; page < job.pages.size(); ++page) {
-        if (page > 0 && !device.newPage()) {
+        if (page > 0 && !device->newPage()) {
             p.end();
             return failed();
         }
@@ -181,6 +218,30 @@ QString Printer::sendTo(const Job& job, PrintTarget& target) const
     }
     if (!p.end())
         return failed();
+    return QString();
+}
+
+QString Printer::send(const Job& job, const std::function<PrintTarget(const QString&)>& open,
+                      PrintTarget& target) const
+{
+    target = open(jobName_);
+    if (!target.ready())
+        return target.error.isEmpty() ? QStringLiteral("プリンタを開けません。") : target.error;
+    if (QString why = sendTo(job, target); !why.isEmpty())
+        return why;
+    const JobCheck check = target.confirm ? target.confirm() : JobCheck();
+    if (check.outcome == JobCheck::Reached)
+        return QString();
+    // A job that the queue did not surely take: the pages are still here,
+    // and go where the check sends them (a PDF file), so nothing is lost.
+    PrintTarget instead = target.instead ? target.instead(check) : PrintTarget();
+    if (!instead.ready())
+        return instead.error.isEmpty()
+                   ? jobCheckText(target.device ? target.device->printerName() : QString(), check)
+                   : instead.error;
+    if (QString why = sendTo(job, instead); !why.isEmpty())
+        return why;
+    target = std::move(instead);
     return QString();
 }
 
@@ -197,34 +258,15 @@ bool Printer::endDoc()
         printFailed(QStringLiteral("プリンタが用意されていません。"));
         return false;
     }
-    PrintTarget target = open(jobName_);
-    if (!target.device) {
-        printFailed(target.error.isEmpty() ? QStringLiteral("プリンタを開けません。") : target.error);
-        return false;
+    PrintTarget target;
+    QString why;
+    {
+        const BusyCursor busy;
+        why = send(*job, open, target);
     }
-    QString why = sendTo(*job, target);
     if (!why.isEmpty()) {
         printFailed(why);
         return false;
-    }
-    // A queue that did not take the job: the pages are still here, and go
-    // where the refusal sends them (a PDF file), so nothing is lost.
-    if (const QString refusal = target.confirm ? target.confirm() : QString(); !refusal.isEmpty()) {
-        const QString printerName = target.device->printerName();
-        PrintTarget instead = target.refused ? target.refused(refusal) : PrintTarget();
-        if (!instead.device) {
-            printFailed(instead.error.isEmpty()
-                            ? QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした。\n理由: %2").arg(printerName, refusal)
-                            : instead.error);
-            return false;
-        }
-        why = sendTo(*job, instead);
-        if (!why.isEmpty()) {
-            printFailed(QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした。\n理由: %2\n").arg(printerName, refusal)
-                        + why);
-            return false;
-        }
-        target = std::move(instead);
     }
     if (target.sent)
         target.sent(int(job->pages.size()));

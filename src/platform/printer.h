@@ -7,6 +7,7 @@
 
 #include <QSizeF>
 #include <QString>
+#include <functional>
 #include <memory>
 
 struct PrintTarget;
@@ -45,8 +46,10 @@ public:
 
     void newPage();
     // Sends the job; false when it failed (a message has said why) or when
-    // nothing was drawn.  A job that the printer's queue did not take is
-    // saved as a PDF file instead, which a message names.
+    // nothing was drawn.  A job that the printer's queue did not take, or
+    // that the print system did not say it took, is saved as a PDF file
+    // instead, which a message names.  The busy cursor shows while the
+    // print system is asked and the job sent.
     bool endDoc();
     // Throws the current job away.
     void killDoc();
@@ -76,6 +79,11 @@ private:
     // Draws the job's pages on the target's device and sends them: "" when
     // they went out, else why not (a PDF file half written is removed).
     QString sendTo(const Job& job, PrintTarget& target) const;
+    // Opens the job's target, sends the job to it and checks that it went
+    // out; where the check says it did not surely reach the queue, sends it
+    // where the check sends it instead.  "" when the pages went out (then
+    // `target` is where they went), else why not.
+    QString send(const Job& job, const std::function<PrintTarget(const QString&)>& open, PrintTarget& target) const;
     std::unique_ptr<Job> job_;
     int paperSize_ = 9;
     int orientation_ = 1;

@@ -248,6 +248,30 @@ bool PrivateSpooler::waitForJobs(int jobs)
     return false;
 }
 
+bool PrivateSpooler::waitUntilPrinted(int jobs)
+{
+    const QDeadlineTimer deadline(kWaitMs);
+    while (!deadline.hasExpired()) {
+        if (printedJobs() >= jobs && pendingJobs().isEmpty())
+            return true;
+        if (cupsd_.state() == QProcess::NotRunning) {
+            why_ = QStringLiteral("cupsd ended: ") + logTail();
+            return false;
+        }
+        QThread::msleep(kPollMs);
+    }
+    why_ = QStringLiteral("the jobs did not print: ") + logTail();
+    return false;
+}
+
+int PrivateSpooler::printedJobs() const
+{
+    QFile log(path(QStringLiteral("log/error_log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    return int(log.readAll().count("Job completed."));
+}
+
 std::optional<QString> PrivateSpooler::run(const QString& program, const QStringList& args)
 {
     if (findProgram(program).isEmpty()) {

@@ -50,6 +50,10 @@ public:
     // false, and whyNot() says why, when they do not.
     bool waitForJobs(int jobs);
     QString whyNot() const { return why_; }
+    // Waits until `jobs` jobs have printed (as the scheduler's log tells,
+    // which keeps them whether or not the scheduler keeps its history) and
+    // none is pending; false, and whyNot() says why, when they do not.
+    bool waitUntilPrinted(int jobs);
 
     // Runs one of CUPS's administration or client programs (cupsreject,
     // cupsdisable, cupsenable, lpadmin …) against this scheduler: its
@@ -71,6 +75,8 @@ private:
     // standard output, or nothing when it failed.
     std::optional<QString> client(const QString& program, const QStringList& args) const;
     QString logTail() const;
+    // The jobs the scheduler's log says have printed.
+    int printedJobs() const;
     bool writeConfiguration();
     QString path(const QString& rel) const;
 
