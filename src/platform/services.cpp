@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -121,74 +122,208 @@ PrintTarget pdfPrintTarget(const QString& folder, const QString& jobName)
     QString file = QDir(folder).filePath(name);
     for (int n = 2; QFile::exists(file); ++n)
         file = QDir(folder).filePath(name.chopped(4) + u'_' + QString::number(n) + QStringLiteral(".pdf"));
-    t.device = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    t.device->setOutputFormat(QPrinter::PdfFormat);
-    t.device->setOutputFileName(file);
-    t.device->setDocName(jobName);
+    t.pdf = std::make_shared<QPdfWriter>(file);
+    t.pdf->setTitle(jobName);
     t.pdfFile = file;
     return t;
 }
 
-PrintTarget refusedPrintTarget(const QString& printerName, const QString& why, const QString& jobName)
+QString jobCheckText(const QString& printerName, const JobCheck& check)
 {
-    const QString refusal = QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした。\n理由: %2").arg(printerName, why);
-    PrintTarget t = pdfPrintTarget(services().printFolder, jobName);
-    if (!t.device) {
-        t.error = refusal + u'\n' + t.error;
-        return t;
-    }
-    const QString file = t.pdfFile;
-    t.sent = [printerName, why, file](int) {
-        msgBox(QStringLiteral("プリンタ「%1」が印刷を受け付けないため、印刷内容を次のファイルに保存しました。\n理由: %2\n%3")
-                   .arg(printerName, why, QDir::toNativeSeparators(file)),
-               QStringLiteral("印刷"), MsgExclamation);
-    };
-    return t;
+    return (check.outcome == JobCheck::Refused
+                ? QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした。")
+                : QStringLiteral("プリンタ「%1」が印刷を受け付けたかどうか、確かめられませんでした。"))
+               .arg(printerName)
+        + QStringLiteral("\n理由: ") + check.why;
 }
 
-PrintTarget systemPrintTarget(const QString& jobName)
+namespace {
+const QString printTitle = QStringLiteral("印刷");
+
+// A PDF file in place of a printer, for `reason` (told when even the file
+// fails); `saved` is the message that names the written file.
+PrintTarget fallbackPrintTarget(const QString& reason, const QString& jobName,
+                                std::function<void(const QString& file)> saved)
 {
+    PrintTarget t = pdfPrintTarget(services().printFolder, jobName);
+    if (!t.ready()) {
+        t.error = reason + u'\n' + t.error;
+        return t;
+    }
+    t.fallbackReason = reason;
+    const QString file = t.pdfFile;
+    t.sent = [saved = std::move(saved), file](int) { saved(QDir::toNativeSeparators(file)); };
+    return t;
+}
+}
+
+PrintTarget refusedPrintTarget(const QString& printerName, const QString& why, const QString& jobName)
+{
+    return fallbackPrintTarget(jobCheckText(printerName, {JobCheck::Refused, why}), jobName,
+                               [printerName, why](const QString& file) {
+                                   msgBox(QStringLiteral("プリンタ「%1」が印刷を受け付けないため、印刷内容を次のファイルに"
+                                                         "保存しました。\n理由: %2\n%3")
+                                              .arg(printerName, why, file),
+                                          printTitle, MsgExclamation);
+                               });
+}
+
+PrintTarget unconfirmedPrintTarget(const QString& printerName, const QString& why, const QString& jobName)
+{
+    return fallbackPrintTarget(jobCheckText(printerName, {JobCheck::Unknown, why}), jobName,
+                               [printerName, why](const QString& file) {
+                                   msgBox(QStringLiteral("プリンタ「%1」が印刷を受け付けたかどうか、確かめられませんでした。"
+                                                         "\n理由: %2\n"
+                                                         "念のため、印刷内容を次のファイルにも保存しました。"
+                                                         "印刷されていないときは、このファイルを印刷してください。\n%3")
+                                              .arg(printerName, why, file),
+                                          printTitle, MsgExclamation);
+                               });
+}
+
+PrintTarget unansweredPrintTarget(const QString& jobName)
+{
+    return fallbackPrintTarget(QStringLiteral("印刷の管理プログラム（CUPS）が応答しません。"), jobName,
+                               [](const QString& file) {
+                                   msgBox(QStringLiteral("印刷の管理プログラム（CUPS）が応答しないため、印刷内容を次の"
+                                                         "ファイルに保存しました。\n")
+                                              + file,
+                                          printTitle, MsgExclamation);
+                               });
+}
+
+namespace {
+// What a print run found of the system's printer: looked up at its first
+// job and kept for the others.
+struct SystemPrinter {
+    bool lookedUp = false;
+    // The print system did not answer in time: it is not asked again.
+    bool unanswered = false;
+    // "" where the machine has no printer.
+    QString name;
+    // The printer's device, which every job of the run prints through; null
+    // where it cannot be used, and `error` says why.
+    std::shared_ptr<QPrinter> device;
+    QString error;
+};
+
+std::shared_ptr<SystemPrinter>& openRun()
+{
+    static std::shared_ptr<SystemPrinter> run;
+    return run;
+}
+
+int& openRuns()
+{
+    static int depth = 0;
+    return depth;
+}
+
+void lookUp(SystemPrinter& p)
+{
+    p.lookedUp = true;
+    // Qt's lookup waits minutes on a scheduler that takes the connection and
+    // never answers: it is made only once the scheduler has answered a short
+    // question.  A scheduler that is not there at all answers it at once.
+    if (schedulerReply() == SchedulerReply::NoAnswer) {
+        p.unanswered = true;
+        return;
+    }
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
         const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
         if (!all.isEmpty())
             info = all.first();
     }
-    if (info.isNull()) {
+    if (info.isNull())
+        return;
+    p.name = info.printerName();
+    p.device = std::make_shared<QPrinter>(info, QPrinter::HighResolution);
+    if (!p.device->isValid()) {
+        p.device.reset();
+        p.error = QStringLiteral("プリンタ「%1」を使えません。").arg(p.name);
+    }
+}
+
+// A mark that no other job carries, which ends the job's name: the job is
+// found by it in the scheduler's list, whatever else of this user's stands
+// there.
+QString jobTag()
+{
+    static const QString process = QString::number(now().toSecsSinceEpoch(), 36) + u'-'
+        + QString::number(QCoreApplication::applicationPid());
+    static int count = 0;
+    return QStringLiteral(" #%1-%2").arg(process).arg(++count);
+}
+}
+
+PrintRun::PrintRun()
+{
+    if (openRuns()++ == 0)
+        openRun() = std::make_shared<SystemPrinter>();
+}
+
+PrintRun::~PrintRun()
+{
+    if (--openRuns() == 0)
+        openRun().reset();
+}
+
+PrintTarget systemPrintTarget(const QString& jobName)
+{
+    const std::shared_ptr<SystemPrinter> run = openRun() ? openRun() : std::make_shared<SystemPrinter>();
+    if (!run->lookedUp)
+        lookUp(*run);
+    if (run->unanswered)
+        return unansweredPrintTarget(jobName);
+    if (run->name.isEmpty()) {
         PrintTarget t = pdfPrintTarget(services().printFolder, jobName);
         const QString file = t.pdfFile;
         t.sent = [file](int) {
             msgBox(QStringLiteral("プリンタが見つからないため、印刷内容を次のファイルに保存しました。\n")
                        + QDir::toNativeSeparators(file),
-                   QStringLiteral("印刷"), MsgInformation);
+                   printTitle, MsgInformation);
         };
         return t;
     }
-    const QString name = info.printerName();
+    const QString name = run->name;
     // Qt's print support hands the job over and says nothing when the queue
     // refuses it: the scheduler is asked before and after.
     const QueueState queue = queueState(name);
+    if (queue.reply == SchedulerReply::NoAnswer) {
+        run->unanswered = true;
+        return unansweredPrintTarget(jobName);
+    }
     if (queue.known && !queue.accepting)
         return refusedPrintTarget(name, notAcceptingReason(queue), jobName);
     PrintTarget t;
-    t.device = std::make_shared<QPrinter>(info, QPrinter::HighResolution);
-    if (!t.device->isValid()) {
-        t.device.reset();
-        t.error = QStringLiteral("プリンタ「%1」を使えません。").arg(name);
+    if (!run->device) {
+        t.error = run->error;
         return t;
     }
-    t.device->setDocName(jobName);
-    const int before = lastJobNumber(name);
-    t.confirm = [name, before] { return jobReachedQueue(name, before); };
-    t.refused = [name, jobName](const QString& why) { return refusedPrintTarget(name, why, jobName); };
+    t.device = run->device;
+    const QString tag = jobTag();
+    t.device->setDocName(jobName.trimmed().left(60) + tag);
+    t.confirm = [run, name, tag] {
+        // The answer to the sending first, before the next question
+        // replaces it.
+        const SendingAnswer sent = sendingAnswer();
+        const JobListing listing = findJob(name, tag);
+        if (listing.reply == SchedulerReply::NoAnswer)
+            run->unanswered = true;
+        return judgeJob(sent, listing);
+    };
+    t.instead = [name, jobName](const JobCheck& check) {
+        return check.outcome == JobCheck::Refused ? refusedPrintTarget(name, check.why, jobName)
+                                                  : unconfirmedPrintTarget(name, check.why, jobName);
+    };
     if (queue.known && queue.stopped) {
         const QString message = queue.message;
         t.sent = [name, message](int) {
             QString text = QStringLiteral("プリンタ「%1」は停止しています。\n").arg(name);
             if (!message.isEmpty())
                 text += QStringLiteral("理由: %1\n").arg(message);
-            msgBox(text + QStringLiteral("印刷は、プリンタが再開されると始まります。"), QStringLiteral("印刷"),
-                   MsgExclamation);
+            msgBox(text + QStringLiteral("印刷は、プリンタが再開されると始まります。"), printTitle, MsgExclamation);
         };
     }
     return t;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
+class QPdfWriter;
 class QPrinter;
 
 // Button sets, icons and answers of a message box.  A box is asked for with
@@ -25,23 +26,48 @@ struct ProgramEnded : std::runtime_error {
     ProgramEnded() : std::runtime_error("program ended") {}
 };
 
+// What the print system says of a job after it was sent.
+struct JobCheck {
+    enum Outcome {
+        // The queue has it: waiting, printing or printed.
+        Reached,
+        // The scheduler refused it or threw it away: it will not print.
+        Refused,
+        // The print system did not say what became of it: it may print or
+        // not.
+        Unknown,
+    };
+    Outcome outcome = Reached;
+    // Why, for Refused and Unknown, in Japanese.
+    QString why;
+};
+
 // The device of one print job, as the printer seam opens it.
 struct PrintTarget {
-    // A printer for the job: a system printer, or a PDF file; null when it
-    // cannot be had, and `error` says why in Japanese.
+    // The device of the job: a system printer, or the writer of a PDF file
+    // (which `pdfFile` names); neither when none can be had, and `error`
+    // says why in Japanese.  A PDF file has a writer of its own: making a
+    // QPrinter, even one that writes PDF, asks the print system for its
+    // default printer, which waits minutes where the print system takes
+    // the connection and never answers.
     std::shared_ptr<QPrinter> device;
+    std::shared_ptr<QPdfWriter> pdf;
     QString error;
-    // The PDF file the job writes ("" for a system printer).
     QString pdfFile;
+    // For a PDF file written in place of a printer: why (the printer's
+    // refusal, a print system that did not answer), told before the reason
+    // where the file cannot be written either.
+    QString fallbackReason;
     // Runs once the job has gone out whole, with its page count.
     std::function<void(int pages)> sent;
     // For a system printer: asked right after the device has sent the job,
-    // whether the printer's queue took it; "" when it did, else why not
-    // (in Japanese).  Empty where nothing needs asking.
-    std::function<QString()> confirm;
-    // Where a job goes that the queue did not take, with the reason
-    // `confirm` gave: see refusedPrintTarget().
-    std::function<PrintTarget(const QString& why)> refused;
+    // what became of it.  Empty where nothing needs asking.
+    std::function<JobCheck()> confirm;
+    // Where a job goes that `confirm` did not find surely taken: see
+    // refusedPrintTarget() and unconfirmedPrintTarget().
+    std::function<PrintTarget(const JobCheck& check)> instead;
+
+    bool ready() const { return device || pdf; }
 };
 
 struct Services {
@@ -78,16 +104,40 @@ void installRealServices();
 
 // The real printer seam: the system's default printer, or, where the machine
 // has none, a PDF file in `printFolder` that a message names once written.
-// The printer's queue is asked first: one that takes no jobs gets none (the
-// job is saved as with a refusal, above), and a stopped one is named in a
-// message once it holds the job.  After the job has gone out, `confirm`
-// checks that the queue has it.
+// The printer is looked up once per print run (see PrintRun), and only once
+// the print system has answered a short question: one that does not answer
+// within a few seconds gets no more questions in the run, and every job of
+// the run is kept as with unansweredPrintTarget().  The printer's queue is
+// asked first: one that takes no jobs gets none (the job is saved as with a
+// refusal, below), and a stopped one is named in a message once it holds
+// the job.  After the job has gone out, `confirm` looks for it in the queue.
 PrintTarget systemPrintTarget(const QString& jobName);
+// One press of a print button, however many jobs it sends: while one is
+// open, the system's printer is looked up once for all of them, and a print
+// system that did not answer in time is not asked again.  Runs may nest; the
+// outermost counts.  A job sent while none is open is a run of its own.
+class PrintRun {
+public:
+    PrintRun();
+    ~PrintRun();
+    PrintRun(const PrintRun&) = delete;
+    PrintRun& operator=(const PrintRun&) = delete;
+};
 // A job that the queue of printer `printerName` did not take, for `why`: it
 // is written as the PDF file of a machine without a printer, and a message
 // then names the printer, the reason and the file.  Null, with `error`
 // saying all of that but the file, when no such file can be written.
 PrintTarget refusedPrintTarget(const QString& printerName, const QString& why, const QString& jobName);
+// A job sent to printer `printerName` that the print system did not say it
+// took, for `why`: it is written as a PDF file too, and a message says that
+// it may print or not, and names the file.
+PrintTarget unconfirmedPrintTarget(const QString& printerName, const QString& why, const QString& jobName);
+// A job that goes nowhere near the print system, which did not answer in
+// time: it is written as a PDF file, and a message says so and names it.
+PrintTarget unansweredPrintTarget(const QString& jobName);
+// What a check that a job did not reach printer `printerName` says, for a
+// message: the printer, what happened, and why.
+QString jobCheckText(const QString& printerName, const JobCheck& check);
 // A job written as a PDF file into `folder`, named by the date, the time and
 // the job name (made safe as a file name).
 PrintTarget pdfPrintTarget(const QString& folder, const QString& jobName);

@@ -4,6 +4,7 @@
 
 #include "platform/colour.h"
 #include "platform/fonts.h"
+#include "platform/printer.h"
 #include "platform/services.h"
 #include "platform/surface.h"
 

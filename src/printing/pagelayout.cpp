@@ -1,5 +1,6 @@
 #include "pagelayout.h"
 
+#include "platform/printer.h"
 #include "platform/surface.h"
 #include "platform/twips.h"
 

@@ -10,6 +10,7 @@
 #include "platform/dates.h"
 #include "platform/fonts.h"
 #include "platform/forms.h"
+#include "platform/printer.h"
 #include "platform/services.h"
 #include "platform/surface.h"
 #include "platform/twips.h"
@@ -206,6 +207,10 @@ void GraphPanel::Command24_Click(int index)
     if (drawing_ || index < 0 || index > 1)
         return;
     FlagScope running(drawing_);
+    // The learners' jobs of one press find the printer once.
+    std::optional<PrintRun> run;
+    if (index != 0)
+        run.emplace();
     // One draw (and on paper one job) per selected learner, in list order.
     std::vector<int> learners;
     for (int r = 0; r < List2->count(); ++r)

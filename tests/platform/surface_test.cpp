@@ -1,6 +1,7 @@
 // The picture box that keeps its drawing, and the printer, whose jobs the
 // tests read back as PDF files.
 #include "platform/colour.h"
+#include "platform/printer.h"
 #include "platform/surface.h"
 #include "support/fakes.h"
 #include "support/pdfprinter.h"
@@ -8,11 +9,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <limits>
+#include <optional>
 
 namespace {
 const quint32 white = 0x00FFFFFF;
@@ -582,4 +586,155 @@ TEST_F(PrinterTest, FailingJobsSayWhyInJapaneseAndReturnFalse)
     drawSomething(QStringLiteral("山田"));
     EXPECT_TRUE(printer().endDoc());
     EXPECT_EQ(pdf.jobs.size(), 1u);
+}
+
+namespace {
+// A pretend system printer for the job check: the device writes a PDF file
+// of its own (the paper), and the check after the sending says `check`.  A
+// job it does not surely take goes where the real seam sends it.
+PrintTarget checkedPrinter(const QString& paper, const JobCheck& check, const QString& jobName)
+{
+    PrintTarget t;
+    t.device = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    t.device->setOutputFormat(QPrinter::PdfFormat);
+    t.device->setOutputFileName(paper);
+    t.confirm = [check] { return check; };
+    t.instead = [jobName](const JobCheck& c) {
+        return c.outcome == JobCheck::Refused ? refusedPrintTarget(QStringLiteral("教室のプリンタ"), c.why, jobName)
+                                              : unconfirmedPrintTarget(QStringLiteral("教室のプリンタ"), c.why, jobName);
+    };
+    return t;
+}
+}
+
+// A job that does not go to the printer is kept as a PDF file, and its
+// message says why: the printer and its refusal, or a print system that did
+// not answer or did not say.  Where the file cannot be written either (its
+// folder cannot be made, or cannot be written in), the message still says
+// why the file was wanted, beside why it failed.
+TEST_F(PrinterTest, AJobKeptAsAFileSaysWhyEvenWhereTheFileCannotBeWritten)
+{
+    const QString printerName = QStringLiteral("プリンタ「教室のプリンタ」");
+    struct Case {
+        const char* what;
+        std::function<PrintTarget(const QString& jobName)> open;
+        // What every message of the case says.
+        QStringList says;
+    };
+    const QString paper = path(QStringLiteral("paper/sent.pdf"));
+    QDir().mkpath(path(QStringLiteral("paper")));
+    // The pretend printer writes its paper whoever the files are checked as.
+    QFile::setPermissions(path(QStringLiteral("paper")), QFileDevice::Permissions(0x7777));
+    const Case cases[] = {
+        {"the queue refuses before the sending",
+         [](const QString& name) { return refusedPrintTarget(QStringLiteral("教室のプリンタ"), QStringLiteral("用紙を補充中"), name); },
+         {printerName, QStringLiteral("受け付け"), QStringLiteral("用紙を補充中")}},
+        {"the scheduler refuses the sending",
+         [&](const QString& name) {
+             return checkedPrinter(paper, {JobCheck::Refused, QStringLiteral("この利用者の印刷は許可されていません")}, name);
+         },
+         {printerName, QStringLiteral("受け付け"), QStringLiteral("この利用者の印刷は許可されていません")}},
+        {"the print system does not say what became of the job",
+         [&](const QString& name) {
+             return checkedPrinter(paper, {JobCheck::Unknown, QStringLiteral("印刷の管理プログラム（CUPS）が応答しません")}, name);
+         },
+         {printerName, QStringLiteral("確かめられませんでした"), QStringLiteral("応答しません")}},
+        {"the print system does not answer", [](const QString& name) { return unansweredPrintTarget(name); },
+         {QStringLiteral("印刷の管理プログラム（CUPS）が応答し")}},
+    };
+
+    writeFile(QStringLiteral("blocked"), QStringLiteral("a file where the folder should be"));
+    // A folder that the files are written in as an account without
+    // privileges, who may pass through the test's folder but not write in
+    // this one.
+    const QString readOnly = path(QStringLiteral("readonly/印刷/"));
+    QDir().mkpath(readOnly);
+    QFile::setPermissions(tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                          | QFileDevice::ExeOther);
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                        | QFileDevice::ExeOther);
+    struct Folder {
+        const char* what;
+        QString path;
+        // Why the file cannot be written, "" where it can.
+        QString fails;
+        bool unprivileged = false;
+    };
+    const Folder folders[] = {
+        {"a folder that takes the file", path(QStringLiteral("data/印刷/")), QString()},
+        {"a folder that cannot be made", path(QStringLiteral("blocked/印刷/")), QStringLiteral("フォルダを作れません")},
+        {"a folder that cannot be written in", readOnly, QStringLiteral("印刷ファイルを書き込めません"), true},
+    };
+
+    for (const Folder& folder : folders) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", " + folder.what);
+            messages.clear();
+            QFile::remove(paper);
+            services().printFolder = folder.path;
+            services().openPrintJob = c.open;
+            printer().setJobName(QStringLiteral("山田"));
+            drawSomething(QStringLiteral("山田"));
+            bool printed = false;
+            {
+                std::optional<AsUnprivilegedAccount> unprivileged;
+                if (folder.unprivileged)
+                    unprivileged.emplace();
+                printed = printer().endDoc();
+            }
+            ASSERT_EQ(messages.size(), 1u);
+            const QString& text = messages[0].text;
+            SCOPED_TRACE(text.toStdString());
+            for (const QString& part : c.says)
+                EXPECT_TRUE(text.contains(part)) << text.toStdString();
+            const QStringList files = pdfFilesIn(folder.path);
+            if (folder.fails.isEmpty()) {
+                EXPECT_TRUE(printed);
+                ASSERT_EQ(files.size(), 1);
+                EXPECT_TRUE(text.contains(QDir::toNativeSeparators(QDir(folder.path).filePath(files[0]))))
+                    << text.toStdString();
+                EXPECT_EQ(pdfPageCount(QDir(folder.path).filePath(files[0])), 1);
+                QFile::remove(QDir(folder.path).filePath(files[0]));
+            } else {
+                EXPECT_FALSE(printed);
+                EXPECT_TRUE(text.startsWith(QStringLiteral("印刷できませんでした。"))) << text.toStdString();
+                EXPECT_TRUE(text.contains(folder.fails)) << text.toStdString();
+                EXPECT_TRUE(files.isEmpty()) << "no half-written file";
+            }
+        }
+    }
+}
+
+// The busy cursor shows while the job is handed to the print system (which
+// may take seconds to answer), and is gone when a message asks for the
+// user's eye.
+TEST_F(PrinterTest, TheBusyCursorShowsWhileAJobGoesOutAndNotUnderItsMessage)
+{
+    const auto busy = [] {
+        const QCursor* c = QGuiApplication::overrideCursor();
+        return c && c->shape() == Qt::WaitCursor;
+    };
+    services().printFolder = path(QStringLiteral("data/印刷/"));
+    std::vector<bool> busyWhile;
+    services().openPrintJob = [&](const QString& name) {
+        busyWhile.push_back(busy());
+        PrintTarget t = unansweredPrintTarget(name);
+        t.confirm = [&] {
+            busyWhile.push_back(busy());
+            return JobCheck();
+        };
+        return t;
+    };
+    std::vector<bool> busyUnderMessage;
+    services().messageBox = [&](const QString& text, const QString& title, int flags) {
+        busyUnderMessage.push_back(busy());
+        messages.push_back({text, title, flags});
+        return int(AnswerOk);
+    };
+
+    drawSomething(QStringLiteral("山田"));
+    ASSERT_TRUE(printer().endDoc());
+    EXPECT_EQ(busyWhile, (std::vector<bool>{true, true})) << "opening the job, checking it";
+    EXPECT_EQ(busyUnderMessage, std::vector<bool>{false});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

@@ -8,6 +8,7 @@
 #include "printing/frmprint.h"
 #include "printing/sheetbuilder.h"
 #include "platform/forms.h"
+#include "platform/printer.h"
 #include "platform/surface.h"
 #include "support/pdfprinter.h"
 

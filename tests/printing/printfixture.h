@@ -6,6 +6,7 @@
 #include "app/registerforms.h"
 #include "printing/modprint.h"
 
+#include "platform/printer.h"
 #include "platform/surface.h"
 
 #include <QImage>

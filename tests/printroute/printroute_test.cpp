@@ -2,6 +2,7 @@
 // through the program's own printer seam to the default printer of a print
 // spooler, and come out of its queue with their pages, on A4.
 #include "privatespooler.h"
+#include "silentscheduler.h"
 
 #include "printing/frmprint.h"
 #include "printing/modprint.h"
@@ -11,9 +12,15 @@
 #include "support/pdfprinter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QListWidget>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <cups/cups.h>
+#include <optional>
 #include <pwd.h>
 #include <tuple>
 #include <unistd.h>
@@ -40,6 +47,8 @@ protected:
             roster += QStringLiteral("%1,%2,0,0,\"%3\",0,\"\",\"\"\r\n").arg(number).arg(born).arg(QString::fromUtf8(name));
         writeFile(QStringLiteral("data/新名簿.txt"), roster);
         services().printFolder = path(QStringLiteral("data/印刷/"));
+        // The program's own printer seam: the system's default printer.
+        services().openPrintJob = systemPrintTarget;
         modPrint() = ModPrint();
     }
     void TearDown() override
@@ -49,21 +58,21 @@ protected:
         services().openPrintJob = nullptr;
     }
 
-    // A teacher prints the graph of one learner, four steps (one job of two
-    // pages), then a worksheet (one job of one page), through the program's
-    // own printer seam to the system's default printer.
-    void printGraphAndSheet()
+    // A teacher prints the graph of the learners in `rows` of the list,
+    // four steps each (one job of two pages per learner), then a worksheet
+    // (one job of one page), through the printer seam.
+    void printGraphAndSheet(std::initializer_list<int> rows = {0})
     {
-        services().openPrintJob = systemPrintTarget;
         addToday(1, 2, 40);
+        addToday(2, 3, 50);
         signIn(9, QStringLiteral("佐々木先生"));
         seisekitime1* menu = showMenu();
         menu->Option2[2]->click();
         menu->Command17->click();
         GraphPanel* g = menu->Picture11;
-        ASSERT_GE(g->List2->count(), 1);
+        ASSERT_GE(g->List2->count(), int(rows.size()));
         select(g->List3, {0, 1, 2, 3});
-        select(g->List2, {0});
+        select(g->List2, rows);
         g->Command24[1]->click();
 
         fillSheet(modPrint(), {{QStringLiteral("東京"), QStringLiteral("一"), QStringLiteral("二")}}, false, ModeAll);
@@ -82,6 +91,15 @@ protected:
         return files;
     }
 };
+
+// The one of `files` that a message names; "" when it names none.
+QString fileNamedIn(const QString& text, const QStringList& files)
+{
+    for (const QString& f : files)
+        if (text.contains(QDir::toNativeSeparators(f)))
+            return f;
+    return QString();
+}
 
 // A queue that will not take a job: the scheduler says so when asked before
 // (a queue set to refuse jobs), or only when the job is sent (a queue that
@@ -232,4 +250,204 @@ TEST_F(PrintRoute, GraphsAndAWorksheetComeOutOfTheSpoolerOnA4)
     EXPECT_EQ(pdfPageCount(spooler.output()), 1);
     EXPECT_EQ(pdfPageSize(spooler.output()).toStdString(), "595 x 842 pts (A4)");
     EXPECT_FALSE(QDir(services().printFolder).exists()) << "no job became a PDF file of a machine without a printer";
+}
+
+namespace {
+// The program's own check after the sending, run only once `pause` has
+// run: what happens at the scheduler between the sending and the check.
+std::function<PrintTarget(const QString&)> pausedCheck(std::function<void()> pause)
+{
+    return [pause = std::move(pause)](const QString& name) {
+        PrintTarget t = systemPrintTarget(name);
+        if (t.confirm)
+            t.confirm = [pause, check = t.confirm] {
+                pause();
+                return check();
+            };
+        return t;
+    };
+}
+
+class JobHistory : public PrintRoute, public ::testing::WithParamInterface<bool> {};
+
+std::string historyName(const ::testing::TestParamInfo<bool>& info)
+{
+    return info.param ? "Kept" : "NotKept";
+}
+}
+
+INSTANTIATE_TEST_SUITE_P(Schedulers, JobHistory, ::testing::Bool(), historyName);
+
+// The check after the sending looks for the job by the name it was sent
+// with, printed or not.  A scheduler that keeps no history of printed jobs
+// has forgotten a job by the time a slow check asks: the job that the
+// scheduler accepted printed, and is never told as refused.
+TEST_P(JobHistory, AJobThatPrintedBeforeTheCheckIsNotToldAsRefused)
+{
+    PrivateSpooler::Setup setup;
+    setup.keepHistory = GetParam();
+    PrivateSpooler spooler(setup);
+    if (!spooler.start())
+        GTEST_SKIP() << "no print spooler can be started here: " << spooler.whyNot().toStdString();
+    int sent = 0;
+    services().openPrintJob = pausedCheck([&] {
+        // The job prints (and, without a history, is forgotten) before the
+        // check asks.
+        EXPECT_TRUE(spooler.waitUntilPrinted(++sent)) << spooler.whyNot().toStdString();
+        if (!GetParam()) {
+            EXPECT_TRUE(spooler.allJobs().isEmpty()) << spooler.allJobs().join(u'\n').toStdString();
+        }
+    });
+
+    printGraphAndSheet({0, 1});
+
+    for (const ShownMessage& m : messages)
+        ADD_FAILURE() << m.text.toStdString();
+    EXPECT_EQ(sent, 3) << "two learners' graphs and a worksheet";
+    EXPECT_FALSE(QDir(services().printFolder).exists()) << "no job became a PDF file";
+    EXPECT_EQ(pdfPageCount(spooler.output()), 1) << "the worksheet printed last";
+}
+
+// Another program of this user prints while this program's job is refused
+// half way (its document is larger than the scheduler takes, and the job is
+// cancelled).  The other program's job, newer than this program's, is not
+// taken for it: this program's pages are kept as a file, and the message
+// names the printer and the refusal.
+TEST_F(PrintRoute, AnotherProgramsJobIsNotTakenForARefusedOne)
+{
+    // A job of a blank page, far smaller than a page of the graph.
+    const QString other = path(QStringLiteral("other.pdf"));
+    {
+        QPdfWriter writer(other);
+        QPainter p(&writer);
+    }
+    PrivateSpooler::Setup setup;
+    setup.maxRequestBytes = 4096;
+    ASSERT_LT(QFileInfo(other).size(), setup.maxRequestBytes / 2);
+    PrivateSpooler spooler(setup);
+    if (!spooler.start())
+        GTEST_SKIP() << "no print spooler can be started here: " << spooler.whyNot().toStdString();
+    const QString queue = QString::fromLatin1(PrivateSpooler::queue);
+    int others = 0;
+    services().openPrintJob = pausedCheck([&] {
+        EXPECT_TRUE(spooler.run(QStringLiteral("lp"), {QStringLiteral("-d"), queue, other}))
+            << spooler.whyNot().toStdString();
+        ++others;
+    });
+
+    printGraphAndSheet();
+
+    // The other program's jobs printed; this program's two jobs were kept
+    // as files, each named by its message.
+    ASSERT_EQ(others, 2);
+    ASSERT_TRUE(spooler.waitUntilPrinted(2)) << spooler.whyNot().toStdString();
+    const QStringList files = savedFiles();
+    ASSERT_EQ(files.size(), 2);
+    ASSERT_EQ(messages.size(), 2u);
+    const int pages[] = {2, 1};   // the graph, then the worksheet
+    for (int i = 0; i < 2; ++i) {
+        const QString& text = messages[size_t(i)].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("プリンタ「schoolpdf」が印刷を受け付けない"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("取り消されました"))) << text.toStdString();
+        const QString file = fileNamedIn(text, files);
+        ASSERT_FALSE(file.isEmpty()) << text.toStdString();
+        EXPECT_EQ(pdfPageCount(file), pages[i]) << "job " << i + 1;
+    }
+}
+
+namespace {
+// A print system that cannot be reached at all: CUPS_SERVER and libcups
+// point at a socket where nothing listens.
+class AbsentScheduler {
+public:
+    AbsentScheduler()
+    {
+        const QByteArray socket = (dir_.path() + QStringLiteral("/none.sock")).toLocal8Bit();
+        qputenv("CUPS_SERVER", socket);
+        cupsSetServer(socket.constData());
+    }
+    ~AbsentScheduler()
+    {
+        qunsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
+    }
+    AbsentScheduler(const AbsentScheduler&) = delete;
+    AbsentScheduler& operator=(const AbsentScheduler&) = delete;
+
+private:
+    QTemporaryDir dir_;
+};
+
+struct Unreachable {
+    const char* what;
+    // A scheduler that takes connections and never answers; else none.
+    bool silent;
+    // What each job's message says.
+    const char* says;
+};
+
+void PrintTo(const Unreachable& u, std::ostream* os)
+{
+    *os << u.what;
+}
+
+class UnreachablePrintSystem : public PrintRoute, public ::testing::WithParamInterface<Unreachable> {};
+
+std::string unreachableName(const ::testing::TestParamInfo<Unreachable>& info)
+{
+    return info.param.what;
+}
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PrintSystems, UnreachablePrintSystem,
+    ::testing::Values(Unreachable{"NeverAnswers", true, "印刷の管理プログラム（CUPS）が応答しないため"},
+                      Unreachable{"IsNotThere", false, "プリンタが見つからないため"}),
+    unreachableName);
+
+// A print system that takes the connection and never answers (a hung
+// scheduler, a print server whose network went away) holds the window a few
+// seconds, not minutes: it is asked once per print run, with a limit, under
+// the busy cursor, and every job is kept as a file that its message names.
+// One that is not there at all answers at once, and the jobs are kept as on
+// a machine without a printer.
+TEST_P(UnreachablePrintSystem, EachJobIsKeptAsAFileWithinSeconds)
+{
+    const Unreachable& u = GetParam();
+    std::optional<SilentScheduler> silent;
+    std::optional<AbsentScheduler> absent;
+    if (u.silent) {
+        silent.emplace();
+        ASSERT_TRUE(silent->listening()) << silent->whyNot().toStdString();
+    } else {
+        absent.emplace();
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    printGraphAndSheet({0, 1});
+    // Not a speed goal: a generous bound that tells seconds from the
+    // minutes that a wait without a limit takes.
+    EXPECT_LT(clock.elapsed(), 60000);
+
+    if (silent) {
+        EXPECT_EQ(silent->connections(), 2) << "one question for the graphs' run, one for the worksheet's";
+        EXPECT_EQ(silent->connectionsWhileBusy(), silent->connections());
+    }
+    const QStringList files = savedFiles();
+    ASSERT_EQ(files.size(), 3);
+    ASSERT_EQ(messages.size(), 3u);
+    const int pages[] = {2, 2, 1};   // two graphs, then the worksheet
+    QStringList named;
+    for (int i = 0; i < 3; ++i) {
+        const QString& text = messages[size_t(i)].text;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(u.says))) << text.toStdString();
+        const QString file = fileNamedIn(text, files);
+        ASSERT_FALSE(file.isEmpty()) << text.toStdString();
+        named << file;
+        EXPECT_EQ(pdfPageCount(file), pages[i]) << "job " << i + 1;
+        EXPECT_EQ(pdfPageSize(file).toStdString(), "595 x 842 pts (A4)") << "job " << i + 1;
+    }
+    named.removeDuplicates();
+    EXPECT_EQ(named.size(), 3);
 }

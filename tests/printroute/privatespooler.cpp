@@ -6,6 +6,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QThread>
+#include <cups/cups.h>
 #include <csignal>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -83,7 +84,10 @@ const char* const kPpd = R"ppd(*PPD-Adobe: "4.3"
 )ppd";
 }
 
-PrivateSpooler::PrivateSpooler()
+PrivateSpooler::PrivateSpooler() : PrivateSpooler(Setup()) {}
+
+PrivateSpooler::PrivateSpooler(Setup setup)
+    : setup_(setup)
 {
     folder_ = dir_.path();
     socket_ = folder_ + QStringLiteral("/cups.sock");
@@ -98,8 +102,10 @@ PrivateSpooler::~PrivateSpooler()
             cupsd_.waitForFinished(kWaitMs);
         }
     }
-    if (started_)
+    if (started_) {
         qunsetenv("CUPS_SERVER");
+        cupsSetServer(nullptr);
+    }
 }
 
 QString PrivateSpooler::path(const QString& rel) const
@@ -131,6 +137,7 @@ bool PrivateSpooler::start()
 
     // This process, and the client programs it starts, print here.
     qputenv("CUPS_SERVER", socket_.toLocal8Bit());
+    cupsSetServer(socket_.toLocal8Bit().constData());
     qunsetenv("PRINTER");
     qunsetenv("LPDEST");
     started_ = true;
@@ -182,9 +189,12 @@ bool PrivateSpooler::writeConfiguration()
         "Browsing No\n"
         "DefaultAuthType None\n"
         "PreserveJobFiles Yes\n"
+        "PreserveJobHistory %2\n"
+        "MaxRequestSize %3\n"
         "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
         "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
-        .arg(socket_);
+        .arg(socket_, setup_.keepHistory ? QStringLiteral("Yes") : QStringLiteral("No"))
+        .arg(setup_.maxRequestBytes);
     const QString filesConf = QStringLiteral(
         "FileDevice Yes\n"
         "ServerRoot %1\n"
@@ -236,6 +246,30 @@ bool PrivateSpooler::waitForJobs(int jobs)
     }
     why_ = QStringLiteral("the jobs did not leave the queue: ") + logTail();
     return false;
+}
+
+bool PrivateSpooler::waitUntilPrinted(int jobs)
+{
+    const QDeadlineTimer deadline(kWaitMs);
+    while (!deadline.hasExpired()) {
+        if (printedJobs() >= jobs && pendingJobs().isEmpty())
+            return true;
+        if (cupsd_.state() == QProcess::NotRunning) {
+            why_ = QStringLiteral("cupsd ended: ") + logTail();
+            return false;
+        }
+        QThread::msleep(kPollMs);
+    }
+    why_ = QStringLiteral("the jobs did not print: ") + logTail();
+    return false;
+}
+
+int PrivateSpooler::printedJobs() const
+{
+    QFile log(path(QStringLiteral("log/error_log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    return int(log.readAll().count("Job completed."));
 }
 
 std::optional<QString> PrivateSpooler::run(const QString& program, const QStringList& args)

@@ -13,9 +13,12 @@
 //     ... print through the program's real printer seam ...
 //     ASSERT_TRUE(spooler.waitForJobs(3)) << spooler.whyNot().toStdString();
 //
-// The test program talks to it through CUPS_SERVER, set by start() for this
-// process only; a system scheduler is never touched.  The scheduler ends
-// with this object, and with the test program if that dies first.
+// The test program talks to it through CUPS_SERVER and libcups's server
+// (cupsSetServer(): libcups reads CUPS_SERVER once a process), both set by
+// start() for this process only and put back when it goes, so that every
+// spooler of a test program is reached in turn; a system scheduler is never
+// touched.  The scheduler ends with this object, and with the test program
+// if that dies first.
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -24,7 +27,17 @@
 
 class PrivateSpooler {
 public:
+    // How the scheduler is set up, where a test needs it otherwise.
+    struct Setup {
+        // It keeps the jobs it has printed or thrown away in its list
+        // (CUPS's default); without, a printed job is forgotten at once.
+        bool keepHistory = true;
+        // The largest request it takes, in bytes (0: any): a job's
+        // document beyond it is refused half way, and the job cancelled.
+        qint64 maxRequestBytes = 0;
+    };
     PrivateSpooler();
+    explicit PrivateSpooler(Setup setup);
     ~PrivateSpooler();
     PrivateSpooler(const PrivateSpooler&) = delete;
     PrivateSpooler& operator=(const PrivateSpooler&) = delete;
@@ -37,6 +50,10 @@ public:
     // false, and whyNot() says why, when they do not.
     bool waitForJobs(int jobs);
     QString whyNot() const { return why_; }
+    // Waits until `jobs` jobs have printed (as the scheduler's log tells,
+    // which keeps them whether or not the scheduler keeps its history) and
+    // none is pending; false, and whyNot() says why, when they do not.
+    bool waitUntilPrinted(int jobs);
 
     // Runs one of CUPS's administration or client programs (cupsreject,
     // cupsdisable, cupsenable, lpadmin …) against this scheduler: its
@@ -58,9 +75,12 @@ private:
     // standard output, or nothing when it failed.
     std::optional<QString> client(const QString& program, const QStringList& args) const;
     QString logTail() const;
+    // The jobs the scheduler's log says have printed.
+    int printedJobs() const;
     bool writeConfiguration();
     QString path(const QString& rel) const;
 
+    Setup setup_;
     QTemporaryDir dir_;
     QString folder_;
     QString socket_;

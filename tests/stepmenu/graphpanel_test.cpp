@@ -3,6 +3,7 @@
 #include "stepmenu/graphpanel.h"
 #include "stepmenu/sortedlist.h"
 #include "support/pdfprinter.h"
+#include "platform/printer.h"
 #include "platform/surface.h"
 
 #include <QComboBox>

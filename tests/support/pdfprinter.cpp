@@ -1,6 +1,6 @@
 #include "pdfprinter.h"
 
-#include "platform/surface.h"
+#include "platform/printer.h"
 
 #include <QProcess>
 #include <QRegularExpression>
